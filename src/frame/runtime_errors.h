@@ -1,0 +1,49 @@
+#pragma once
+// Runtime errors: the pending error, RaiseError, the message table and the
+// critical numbers that end the process at once.
+//
+// Convention: an operation that fails calls RaiseError(number); the first
+// error of a statement becomes pending and sets EventPending; every runtime
+// operation tests ErrorPending() on entry and returns at once, without effect
+// and with a neutral result, while one is pending.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace terrivox {
+
+// Error numbers raised by the runtime operations.
+enum RuntimeError : std::uint32_t {
+  kIllegalFunctionCall = 5,
+  kOverflow = 6,
+  kSubscriptOutOfRange = 9,
+  kDivisionByZero = 11,
+  kTypeMismatch = 13,
+  kBadFileNameOrNumber = 52,
+  kOutOfStackSpace = 256,
+  kInvalidHandle = 258,
+};
+
+extern std::atomic<std::uint32_t> PendingError;
+
+inline bool ErrorPending() { return PendingError.load(std::memory_order_relaxed) != 0; }
+inline std::uint32_t PendingErrorNumber() { return PendingError.load(std::memory_order_relaxed); }
+void ClearPendingError();
+
+// Records the error (the first of a statement wins) and returns the pending
+// number. Critical numbers show their message box and end the process.
+std::uint32_t RaiseError(std::int32_t number);
+
+// The dialog's message for a number: "Unprintable error" when not listed.
+std::string_view ErrorMessage(std::uint32_t number);
+
+// Critical numbers handled by RaiseError itself; false for any other number.
+struct CriticalError {
+  std::string caption;
+  std::string_view message;
+};
+bool FindCriticalError(std::int32_t number, CriticalError* critical);
+
+}  // namespace terrivox

@@ -1,0 +1,37 @@
+#include "frame/runtime_startup.h"
+
+#include "display/frame_builder.h"
+#include "display/frame_slots.h"
+#include "display/key_queue.h"
+#include "display/low_memory.h"
+#include "frame/run_state.h"
+#include "frame/runtime_errors.h"
+#include "frame/working_directory.h"
+#include "numbers/day_clock.h"
+#include "screen/palette.h"
+#include "screen/screen_image.h"
+#include "screen/screen_mode.h"
+
+namespace terrivox {
+
+void ResetRuntimeModules() {
+  ResetRunState();
+  ClearPendingError();
+  ResetFrameBuilder();
+  ResetKeyLegend();
+  ModeChangeRequest.store(kModeChangeIdle);
+}
+
+void PrepareRuntime(const StartupOptions& options) {
+  ResetFrameSlots();
+  (void)options.openAudioDevice;
+  PrepareImageTable();
+  ClearLowMemory();
+  if (options.enterExecutableFolder) EnterExecutableFolder();
+  CalibrateClock();
+  EmptyKeyQueue();
+  FillDefaultPalette();
+  SetScreenMode(0, 0, 0, kModeGiven);
+}
+
+}  // namespace terrivox

@@ -1,0 +1,20 @@
+#pragma once
+// The preparation of the runtime before any of its threads runs: the steps
+// of the process start that come before the threads and the window.
+
+namespace terrivox {
+
+struct StartupOptions {
+  // The desktop program opens the audio device and moves to the
+  // executable's folder; the headless machine does neither.
+  bool openAudioDevice = true;
+  bool enterExecutableFolder = true;
+};
+
+void PrepareRuntime(const StartupOptions& options);
+
+// Puts every runtime module back to its state at process start, so that a
+// headless machine can be prepared again within one process.
+void ResetRuntimeModules();
+
+}  // namespace terrivox

@@ -1,0 +1,23 @@
+#include "frame/statement_check.h"
+
+#include "frame/error_dialog.h"
+#include "frame/program_end.h"
+#include "frame/runtime_errors.h"
+#include "platform/platform.h"
+
+namespace terrivox {
+
+void StatementCheck(std::uint32_t statement) {
+  EventPending.store(0, std::memory_order_relaxed);
+  // Pairs with the release store of EventPending: a shutdown's StopProgram
+  // is visible from here on.
+  std::atomic_thread_fence(std::memory_order_acquire);
+  while (Suspended.load(std::memory_order_relaxed) != 0 || StopProgramSet()) {
+    if (StopProgramSet()) ParkProgramThread();
+    SleepMilliseconds(10);
+  }
+  if (ErrorPending()) RunErrorDialog(statement);
+  // Trapped keys and event timers would be dispatched here; the program defines none.
+}
+
+}  // namespace terrivox

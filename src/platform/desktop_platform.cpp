@@ -1,0 +1,103 @@
+#include "platform/desktop_platform.h"
+
+#include <SDL2/SDL.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "platform/x11_key_state.h"
+
+namespace terrivox {
+
+namespace {
+
+std::int64_t MonotonicNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+}  // namespace
+
+DesktopPlatform::DesktopPlatform() : startNanoseconds_(MonotonicNanoseconds()) {}
+
+std::uint32_t DesktopPlatform::MillisecondCounter() {
+  return static_cast<std::uint32_t>((MonotonicNanoseconds() - startNanoseconds_) / 1'000'000);
+}
+
+bool DesktopPlatform::CalendarSeconds(std::int64_t* seconds) {
+  std::time_t now = std::time(nullptr);
+  if (now == static_cast<std::time_t>(-1)) return false;
+  *seconds = static_cast<std::int64_t>(now);
+  return true;
+}
+
+bool DesktopPlatform::LocalTime(std::int64_t calendarSeconds, LocalTimeOfDay* time) {
+  std::time_t value = static_cast<std::time_t>(calendarSeconds);
+  std::tm local{};
+  if (localtime_r(&value, &local) == nullptr) return false;
+  time->hours = local.tm_hour;
+  time->minutes = local.tm_min;
+  time->seconds = local.tm_sec;
+  return true;
+}
+
+void DesktopPlatform::Sleep(std::uint32_t milliseconds) {
+  if (milliseconds == 0) {
+    sched_yield();
+    return;
+  }
+  timespec remaining{static_cast<time_t>(milliseconds / 1000),
+                     static_cast<long>(milliseconds % 1000) * 1'000'000};
+  while (nanosleep(&remaining, &remaining) == -1 && errno == EINTR) {
+  }
+}
+
+void DesktopPlatform::SleepAwaitingKey(std::uint32_t milliseconds) { Sleep(milliseconds); }
+
+void DesktopPlatform::ParkForever() {
+  for (;;) Sleep(16);
+}
+
+DialogAnswer DesktopPlatform::ShowMessageBox(std::string_view caption, std::string_view text,
+                                             DialogButtons buttons) {
+  const std::string title(caption);
+  const std::string message(text);
+  if (buttons == DialogButtons::Ok) {
+    const SDL_MessageBoxButtonData ok{
+        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"};
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(),
+                                 message.c_str(), 1, &ok, nullptr};
+    int pressed = 0;
+    SDL_ShowMessageBox(&box, &pressed);
+    return DialogAnswer::Ok;
+  }
+  // Listed right to left, as the X11 message box lays buttons out from the right.
+  const SDL_MessageBoxButtonData choices[2] = {
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+  };
+  const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, nullptr, title.c_str(),
+                               message.c_str(), 2, choices, nullptr};
+  int pressed = 0;
+  if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+    // No box can be shown (no display): the only safe answer ends the program.
+    return DialogAnswer::No;
+  }
+  return pressed == 1 ? DialogAnswer::Yes : DialogAnswer::No;
+}
+
+PlatformKeyState DesktopPlatform::ReadKeyState(PlatformKey key) { return ReadX11KeyState(key); }
+
+void DesktopPlatform::EndProcess(int status) {
+  std::fflush(nullptr);
+  // _exit: the window thread is still inside the event loop; running static
+  // destructors and library exit handlers under it would race.
+  _exit(status);
+}
+
+}  // namespace terrivox

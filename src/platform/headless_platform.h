@@ -1,0 +1,104 @@
+#pragma once
+// A platform without window, sound card or wall clock, for tests and the
+// developer console.
+//
+// - Time is a manual clock: it advances only when the program thread sleeps
+//   (by the time slept) or busy-reads the calendar clock (1 ms a read), so
+//   every figure that depends on time is reproducible.
+// - Message boxes are recorded and answered from a script (Yes/OK by default).
+// - Key states are whatever the test sets.
+// - The program thread's key waits, parking and process end hand control to
+//   the driver (see WaitForHalt) instead of blocking for real.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace terrivox {
+
+struct RecordedDialog {
+  std::string caption;
+  std::string text;
+  DialogButtons buttons;
+};
+
+// Why the program thread stopped running.
+enum class Halt { Running, AwaitingKey, Parked, ProcessEnded };
+
+class HeadlessPlatform final : public Platform {
+ public:
+  HeadlessPlatform();
+
+  // --- Platform ---
+  std::uint32_t MillisecondCounter() override;
+  bool CalendarSeconds(std::int64_t* seconds) override;
+  bool LocalTime(std::int64_t calendarSeconds, LocalTimeOfDay* time) override;
+  void Sleep(std::uint32_t milliseconds) override;
+  void SleepAwaitingKey(std::uint32_t milliseconds) override;
+  [[noreturn]] void ParkForever() override;
+  DialogAnswer ShowMessageBox(std::string_view caption, std::string_view text,
+                              DialogButtons buttons) override;
+  PlatformKeyState ReadKeyState(PlatformKey key) override;
+  [[noreturn]] void EndProcess(int status) override;
+
+  // --- Clock ---
+  // Sets the wall clock to a local time of day (the calendar day is fixed);
+  // the millisecond counter is not moved.
+  void SetTimeOfDay(int hours, int minutes, int seconds, int milliseconds);
+  void AdvanceClock(std::uint32_t milliseconds);
+  // Total milliseconds the program thread has slept, and the sleeps themselves.
+  std::vector<std::uint32_t> ProgramSleeps();
+
+  // --- Threads ---
+  // Marks the calling thread as the program thread: its sleeps move the clock.
+  void AdoptProgramThread();
+  bool OnProgramThread();
+  // When set, a key wait on the program thread does not block: it unwinds the
+  // thread (ThreadUnwind::Reason::KeyWait). The console uses this.
+  void SetKeyWaitsUnwind(bool unwind);
+
+  // Blocks until the program thread waits for a key, parks, or ends the
+  // process, and says which. Returns Running only if the timeout passes.
+  Halt WaitForHalt(std::uint32_t timeoutMilliseconds = 10'000);
+  Halt CurrentHalt();
+  // Lets a program thread that waits for a key go on.
+  void Resume();
+  // Ends every blocked program-thread wait by unwinding the thread.
+  void Teardown();
+
+  // --- Dialogs ---
+  void ScriptAnswer(DialogAnswer answer);
+  std::vector<RecordedDialog> Dialogs();
+
+  // --- Keys ---
+  void SetKeyState(PlatformKey key, PlatformKeyState state);
+
+  // --- Process end ---
+  std::optional<int> ExitStatus();
+
+ private:
+  [[noreturn]] void HaltProgramThread(Halt halt, int reason);
+
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::uint32_t counter_ = 0;
+  std::int64_t calendarOffsetMs_ = 0;  // calendar milliseconds = offset + counter
+  std::thread::id programThread_;
+  bool keyWaitsUnwind_ = false;
+  bool tearingDown_ = false;
+  Halt halt_ = Halt::Running;
+  std::vector<std::uint32_t> programSleeps_;
+  std::deque<DialogAnswer> answers_;
+  std::vector<RecordedDialog> dialogs_;
+  PlatformKeyState keys_[9] = {};
+  std::optional<int> exitStatus_;
+};
+
+}  // namespace terrivox

@@ -1,0 +1,71 @@
+#pragma once
+// The services the runtime needs from the operating system, behind one
+// interface so that the emulated machine runs both on the desktop and on a
+// headless stand-in with a manual clock (see headless_platform.h).
+
+#include <cstdint>
+#include <string_view>
+
+namespace terrivox {
+
+enum class DialogButtons { Ok, YesNo };
+enum class DialogAnswer { Ok, Yes, No };
+
+// Keys whose state the keyboard code reads from the platform.
+enum class PlatformKey {
+  NumLock, CapsLock, ScrollLock,
+  LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
+};
+
+struct PlatformKeyState {
+  bool down = false;     // the key is held
+  bool toggled = false;  // a lock key is on
+};
+
+// Local time of day, as the calendar clock's local breakdown gives it.
+struct LocalTimeOfDay {
+  int hours = 0;
+  int minutes = 0;
+  int seconds = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Monotonic milliseconds since the process started; used through differences.
+  virtual std::uint32_t MillisecondCounter() = 0;
+  // Calendar clock in whole seconds; false when it cannot be read.
+  virtual bool CalendarSeconds(std::int64_t* seconds) = 0;
+  // Local time of day of a calendar second; false when it cannot be formed.
+  virtual bool LocalTime(std::int64_t calendarSeconds, LocalTimeOfDay* time) = 0;
+
+  // Sleeps the calling thread; 0 yields the processor.
+  virtual void Sleep(std::uint32_t milliseconds) = 0;
+  // A sleep inside a loop that waits for a keystroke. Behaves as Sleep; the
+  // headless machine uses it to hand control to the test that drives it.
+  virtual void SleepAwaitingKey(std::uint32_t milliseconds) = 0;
+  // Sleeps for good: the thread is parked until the process ends.
+  [[noreturn]] virtual void ParkForever() = 0;
+
+  // A modal message box; callable from any thread.
+  virtual DialogAnswer ShowMessageBox(std::string_view caption, std::string_view text,
+                                      DialogButtons buttons) = 0;
+
+  virtual PlatformKeyState ReadKeyState(PlatformKey key) = 0;
+
+  // Ends the process with the status, without running static destructors.
+  [[noreturn]] virtual void EndProcess(int status) = 0;
+};
+
+// The platform in force. Installed once by the process entry or by a test.
+Platform& ThePlatform();
+void InstallPlatform(Platform* platform);
+
+// Convenience forms used throughout the runtime.
+[[noreturn]] void ParkCallingThread();
+[[noreturn]] void EndProcess(int status);
+inline void SleepMilliseconds(std::uint32_t milliseconds) { ThePlatform().Sleep(milliseconds); }
+inline void YieldProcessor() { ThePlatform().Sleep(0); }
+
+}  // namespace terrivox

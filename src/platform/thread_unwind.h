@@ -1,0 +1,17 @@
+#pragma once
+// Unwinds a runtime thread of the headless machine back to its body.
+//
+// On the desktop a parked or ended thread simply sleeps until the process
+// exits around it. The headless machine lives inside a test or the console,
+// so its platform ends such a thread by throwing this token instead; the
+// thread bodies (and the console's line loop) catch it. The real platform
+// never throws it.
+
+namespace terrivox {
+
+struct ThreadUnwind {
+  enum class Reason { Parked, ProcessEnded, KeyWait, Teardown };
+  Reason reason;
+};
+
+}  // namespace terrivox

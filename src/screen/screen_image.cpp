@@ -1,0 +1,197 @@
+#include "screen/screen_image.h"
+
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "frame/runtime_errors.h"
+#include "screen/palette.h"
+
+namespace terrivox {
+
+namespace {
+
+constexpr std::uint32_t kRecordsPerBlock = 4'096;
+
+struct ImageTableState {
+  std::vector<std::unique_ptr<ScreenImage[]>> blocks;
+  std::uint32_t nextUnused = 0;          // records below this have been handed out once
+  std::vector<std::uint32_t> freed;      // last freed, first reused
+};
+ImageTableState images;
+
+std::vector<std::uint32_t> pageTable{0};
+std::uint32_t drawingRecord = 0;
+std::uint32_t sourceRecord = 0;
+std::atomic<ScreenImage*> visiblePage{nullptr};
+
+bool KnownMode(std::int32_t mode) { return mode == 0 || mode == 7; }
+
+}  // namespace
+
+void PrepareImageTable() {
+  images.blocks.clear();
+  images.blocks.push_back(std::make_unique<ScreenImage[]>(kRecordsPerBlock));
+  images.freed.clear();
+  images.nextUnused = 2;  // numbers 0 and 1 are taken and never used
+  pageTable.assign(1, 0);
+  drawingRecord = sourceRecord = 0;
+  visiblePage.store(nullptr, std::memory_order_release);
+}
+
+ScreenImage& ImageRecord(std::uint32_t number) {
+  return images.blocks[number / kRecordsPerBlock][number % kRecordsPerBlock];
+}
+
+std::uint32_t TakeImageRecord() {
+  std::uint32_t number;
+  if (!images.freed.empty()) {
+    number = images.freed.back();
+    images.freed.pop_back();
+  } else {
+    if (images.nextUnused == images.blocks.size() * kRecordsPerBlock) {
+      ScreenImage* block = new (std::nothrow) ScreenImage[kRecordsPerBlock];
+      if (block == nullptr) {
+        RaiseError(502);
+        return 0;
+      }
+      images.blocks.emplace_back(block);
+    }
+    number = images.nextUnused++;
+  }
+  ScreenImage& record = ImageRecord(number);
+  record = ScreenImage{};
+  record.inUse = 1;
+  return number;
+}
+
+void ReleaseImageRecord(std::uint32_t number) {
+  ImageRecord(number) = ScreenImage{};
+  images.freed.push_back(number);
+}
+
+std::uint32_t CreateScreenImage(std::int32_t width, std::int32_t height, std::int32_t mode) {
+  if (width < 1 || height < 1 || !KnownMode(mode)) return 0;
+  const std::uint32_t number = TakeImageRecord();
+  if (number == 0) return 0;
+  ScreenImage& image = ImageRecord(number);
+  image.width = static_cast<std::uint16_t>(width);
+  image.height = static_cast<std::uint16_t>(height);
+  image.mode = static_cast<std::uint16_t>(mode);
+  image.bytesPerPixel = 1;
+  image.font = 16;
+  image.foreground = 15;
+  image.background = 0;
+  image.printMode = 3;
+  if (mode == 7) {
+    image.bitsPerPixel = 4;
+    image.font = 8;
+  } else {
+    image.isText = 1;
+    image.bytesPerPixel = 2;
+    image.bitsPerPixel = 16;
+    image.foreground = 7;
+  }
+  image.drawColor = image.foreground;
+
+  image.palette = new (std::nothrow) std::uint32_t[256]();
+  if (image.palette == nullptr) {
+    ReleaseImageRecord(number);
+    return 0;
+  }
+  image.flags |= kOwnsPalette;
+  for (int index = 0; index < 16; ++index) image.palette[index] = DefaultPalette[index];
+  image.colorMask = image.bitsPerPixel >= 32 ? 0xFFFFFFFFu : (1u << image.bitsPerPixel) - 1;
+
+  const std::int32_t rows = image.isText ? height : height / 8;
+  image.cursorRow = 1;
+  image.cursorColumn = 1;
+  image.viewTop = 1;
+  image.viewBottom = static_cast<std::int16_t>(rows - 1 < 1 ? 1 : rows - 1);
+
+  if (!image.isText) {
+    image.graphicsX = static_cast<float>(width) * 0.5f;
+    image.graphicsY = static_cast<float>(height) * 0.5f;
+    image.clipLeft = 0;
+    image.clipTop = 0;
+    image.clipRight = width - 1;
+    image.clipBottom = height - 1;
+    const std::size_t bytes = static_cast<std::size_t>(width) * height * image.bytesPerPixel;
+    image.pixels = new (std::nothrow) PixelByte[bytes]();
+    if (image.pixels == nullptr) {
+      delete[] image.palette;
+      ReleaseImageRecord(number);
+      return 0;
+    }
+    image.flags |= kOwnsPixels;
+  }
+  return number;
+}
+
+void FreeScreenImage(std::uint32_t number) { ReleaseImageRecord(number); }
+
+namespace {
+
+void FreePageStorage(ScreenImage& image) {
+  if (image.flags & kOwnsPixels) delete[] image.pixels;
+  if (image.flags & kOwnsPalette) delete[] image.palette;
+  image.pixels = nullptr;
+  image.palette = nullptr;
+}
+
+}  // namespace
+
+std::uint32_t FirstPageRecord() { return pageTable[0]; }
+
+std::uint32_t EnsurePage(std::int32_t page) {
+  const std::size_t index = static_cast<std::size_t>(page);
+  if (pageTable.size() <= index) pageTable.resize(index + 1, 0);
+  if (pageTable[index] != 0) return pageTable[index];
+  const ScreenImage& first = ImageRecord(pageTable[0]);
+  const std::uint32_t number = CreateScreenImage(first.width, first.height, first.mode);
+  if (number == 0) return 0;
+  ScreenImage& image = ImageRecord(number);
+  delete[] image.palette;
+  image.palette = first.palette;
+  image.flags = (image.flags & ~kOwnsPalette) | kIsScreenPage;
+  image.font = first.font;
+  image.cursorRow = 1;
+  image.cursorColumn = 1;
+  pageTable[index] = number;
+  return number;
+}
+
+void DiscardAllPages() {
+  visiblePage.store(nullptr, std::memory_order_release);
+  for (std::size_t page = 1; page < pageTable.size(); ++page) {
+    if (pageTable[page] == 0) continue;
+    ScreenImage& image = ImageRecord(pageTable[page]);
+    if (image.flags & kOwnsPixels) delete[] image.pixels;
+    image.pixels = nullptr;
+    FreeScreenImage(pageTable[page]);
+  }
+  if (pageTable[0] != 0) {
+    FreePageStorage(ImageRecord(pageTable[0]));
+    FreeScreenImage(pageTable[0]);
+  }
+  pageTable.assign(1, 0);
+  drawingRecord = sourceRecord = 0;
+}
+
+void SetPageRecord(std::int32_t page, std::uint32_t record) {
+  const std::size_t index = static_cast<std::size_t>(page);
+  if (pageTable.size() <= index) pageTable.resize(index + 1, 0);
+  pageTable[index] = record;
+}
+
+void SelectDrawingPage(std::uint32_t record) { drawingRecord = sourceRecord = record; }
+
+void SelectVisiblePage(std::uint32_t record) {
+  visiblePage.store(&ImageRecord(record), std::memory_order_release);
+}
+
+ScreenImage& DrawingPage() { return ImageRecord(drawingRecord); }
+ScreenImage& SourcePage() { return ImageRecord(sourceRecord); }
+ScreenImage* VisiblePage() { return visiblePage.load(std::memory_order_acquire); }
+
+}  // namespace terrivox

@@ -1,0 +1,187 @@
+#include "screen/screen_mode.h"
+
+#include "display/frame_builder.h"
+#include "display/low_memory.h"
+#include "frame/run_state.h"
+#include "frame/runtime_errors.h"
+#include "platform/platform.h"
+#include "screen/screen_image.h"
+
+namespace terrivox {
+
+std::atomic<std::int32_t> ModeChangeRequest{kModeChangeIdle};
+
+namespace {
+
+constexpr int kTextPageCount = 8;
+
+struct KeyLegendState {
+  int requested = 0;  // 0 hidden
+  int drawn = 0;
+  bool forceRedraw = false;
+};
+KeyLegendState legend;
+
+bool HandshakeInUse() {
+  return PresentationRunning.load(std::memory_order_acquire) == 1 &&
+         AutoDisplay.load(std::memory_order_relaxed) == 1;
+}
+
+bool ModeRefused(std::int32_t mode) { return (mode >= 3 && mode <= 6) || mode > 13 || mode < 0; }
+
+void FillTextCells(PixelByte* cells, std::size_t count, std::uint8_t character, std::uint8_t attribute) {
+  for (std::size_t cell = 0; cell < count; ++cell) {
+    StoreByte(cells[cell * 2], character);
+    StoreByte(cells[cell * 2 + 1], attribute);
+  }
+}
+
+// Builds the pages of a mode; false when no image could be made.
+bool BuildPages(std::int32_t mode) {
+  if (mode == 7) {
+    const std::uint32_t record = CreateScreenImage(320, 200, 7);
+    if (record == 0) return false;
+    ImageRecord(record).flags |= kIsScreenPage;
+    SetPageRecord(0, record);
+    return true;
+  }
+  // Mode 0: eight 80 × 25 character pages in the text memory of LowMemory.
+  const std::uint32_t firstRecord = CreateScreenImage(80, 25, 0);
+  if (firstRecord == 0) return false;
+  for (int page = 0; page < kTextPageCount; ++page) {
+    const std::uint32_t record = page == 0 ? firstRecord : CreateScreenImage(80, 25, 0);
+    if (record == 0) return false;
+    ScreenImage& image = ImageRecord(record);
+    if (page > 0) {
+      delete[] image.palette;
+      image.palette = ImageRecord(firstRecord).palette;
+      image.flags &= ~kOwnsPalette;
+    }
+    image.flags |= kIsScreenPage;
+    image.pixels = reinterpret_cast<PixelByte*>(&LowMemory[kTextScreenOffset + page * kTextPageStride]);
+    FillTextCells(image.pixels, 80 * 25, ' ', 7);
+    SetPageRecord(page, record);
+  }
+  return true;
+}
+
+}  // namespace
+
+void BeginPageChange() {
+  if (!HandshakeInUse()) return;
+  ModeChangeRequest.store(kModeChangeRequested, std::memory_order_release);
+  while (ModeChangeRequest.load(std::memory_order_acquire) != kModeChangeAcknowledged) {
+    YieldProcessor();
+  }
+}
+
+void EndPageChange() {
+  if (HandshakeInUse()) ModeChangeRequest.store(kModeChangeIdle, std::memory_order_release);
+}
+
+void SetScreenMode(std::int32_t mode, std::int32_t activePage, std::int32_t visiblePage,
+                   std::uint32_t given) {
+  if (ErrorPending()) return;
+  bool rebuild = false;
+  if (given & kModeGiven) {
+    if (ModeRefused(mode)) {
+      RaiseError(kIllegalFunctionCall);
+      return;
+    }
+    const std::uint32_t first = FirstPageRecord();
+    rebuild = first == 0 || ImageRecord(first).mode != mode;
+  }
+  if (given & (kActivePageGiven | kVisiblePageGiven)) {
+    if (((given & kActivePageGiven) && activePage < 0) ||
+        ((given & kVisiblePageGiven) && visiblePage < 0)) {
+      RaiseError(kIllegalFunctionCall);
+      return;
+    }
+    if ((given & kActivePageGiven) && !(given & kVisiblePageGiven)) {
+      visiblePage = activePage;
+      given |= kVisiblePageGiven;
+    }
+  }
+  if (rebuild) {
+    BeginPageChange();
+    HaveFrame.store(0, std::memory_order_relaxed);
+    DiscardAllPages();
+    if (!BuildPages(mode)) {
+      // The table could not grow: the error is raised; no page remains.
+      EndPageChange();
+      return;
+    }
+    SelectDrawingPage(FirstPageRecord());
+    SelectVisiblePage(FirstPageRecord());
+    legend.forceRedraw = true;
+    DrawKeyLegend();
+  }
+  if (given & kActivePageGiven) SelectDrawingPage(EnsurePage(activePage));
+  if (given & kVisiblePageGiven) SelectVisiblePage(EnsurePage(visiblePage));
+  EndPageChange();
+}
+
+void ClearScreen(std::int32_t kind, std::int32_t color, std::uint32_t given) {
+  if (ErrorPending()) return;
+  ScreenImage& page = DrawingPage();
+  if (((given & kClearKindGiven) && (kind < 0 || kind > 2)) ||
+      ((given & kClearColorGiven) && (color < 0 || static_cast<std::uint32_t>(color) > page.colorMask))) {
+    RaiseError(kIllegalFunctionCall);
+    return;
+  }
+  // Only the whole-page form is emulated; a given kind or colour selects the
+  // same clear with that colour.
+  const std::uint32_t fill = (given & kClearColorGiven) ? static_cast<std::uint32_t>(color) : page.background;
+  page.cursorRow = page.viewTop;
+  page.cursorColumn = 1;
+  if (!page.isText) {
+    const std::size_t bytes = static_cast<std::size_t>(page.width) * page.height;
+    const std::uint8_t value = static_cast<std::uint8_t>(fill & page.colorMask);
+    for (std::size_t index = 0; index < bytes; ++index) StoreByte(page.pixels[index], value);
+    page.graphicsX = static_cast<float>(page.clipRight - page.clipLeft + 1) / 2.0f;
+    page.graphicsY = static_cast<float>(page.clipBottom - page.clipTop + 1) / 2.0f;
+  } else {
+    const std::uint8_t attribute = static_cast<std::uint8_t>(
+        ((fill & 7) * 2 + (page.foreground & 16)) * 8 + (page.foreground & 15));
+    const std::size_t rowCells = page.width;
+    FillTextCells(page.pixels + (page.viewTop - 1) * rowCells * 2,
+                  (page.viewBottom - page.viewTop + 1) * rowCells, ' ', attribute);
+    FillTextCells(page.pixels + (page.height - 1) * rowCells * 2, rowCells, ' ', attribute);
+  }
+  legend.forceRedraw = true;
+  DrawKeyLegend();
+}
+
+void HideKeyLegend() {
+  legend.requested = 0;
+  DrawKeyLegend();
+}
+
+void ResetKeyLegend() { legend = KeyLegendState{}; }
+
+void DrawKeyLegend() {
+  if (legend.forceRedraw) {
+    legend.forceRedraw = false;
+    if (legend.requested == 0) return;
+  } else {
+    if (legend.requested == legend.drawn) return;
+    legend.drawn = legend.requested;
+  }
+  ScreenImage& page = DrawingPage();
+  const std::int32_t cellHeight = page.isText ? 1 : 8 * (page.font == 16 ? 2 : 1);
+  const std::int32_t lastRow = page.isText ? page.height : page.height / cellHeight;
+  // Clear the legend row; with the legend requested visible its labels would
+  // be drawn here, a feature this machine does not emulate.
+  if (page.isText) {
+    FillTextCells(page.pixels + (lastRow - 1) * page.width * 2, page.width, ' ',
+                  static_cast<std::uint8_t>(page.background << 4 | (page.foreground & 15)));
+  } else {
+    const std::size_t first = static_cast<std::size_t>(lastRow - 1) * cellHeight * page.width;
+    const std::size_t last = static_cast<std::size_t>(lastRow) * cellHeight * page.width;
+    for (std::size_t index = first; index < last; ++index) {
+      StoreByte(page.pixels[index], static_cast<std::uint8_t>(page.background & page.colorMask));
+    }
+  }
+}
+
+}  // namespace terrivox

@@ -1,0 +1,38 @@
+#pragma once
+// Screen modes: SetScreenMode, ClearScreen, the key legend, and the
+// mode-change handshake with the frame builder.
+
+#include <atomic>
+#include <cstdint>
+
+namespace terrivox {
+
+// SetScreenMode `given` bits.
+constexpr std::uint32_t kModeGiven = 1u << 0;
+constexpr std::uint32_t kActivePageGiven = 1u << 2;
+constexpr std::uint32_t kVisiblePageGiven = 1u << 3;
+
+// ClearScreen `given` bits.
+constexpr std::uint32_t kClearKindGiven = 1u << 0;
+constexpr std::uint32_t kClearColorGiven = 1u << 1;
+
+void SetScreenMode(std::int32_t mode, std::int32_t activePage, std::int32_t visiblePage,
+                   std::uint32_t given);
+void ClearScreen(std::int32_t kind, std::int32_t color, std::uint32_t given);
+
+void HideKeyLegend();
+void DrawKeyLegend();
+void ResetKeyLegend();
+
+// 0 idle, 1 requested by the program thread, 2 acknowledged by the builder.
+extern std::atomic<std::int32_t> ModeChangeRequest;
+constexpr std::int32_t kModeChangeIdle = 0;
+constexpr std::int32_t kModeChangeRequested = 1;
+constexpr std::int32_t kModeChangeAcknowledged = 2;
+
+// Holds the frame builder off the pages while they are replaced (when the
+// presentation runs), and lets it go again.
+void BeginPageChange();
+void EndPageChange();
+
+}  // namespace terrivox
