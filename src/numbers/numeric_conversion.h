@@ -1,0 +1,33 @@
+#pragma once
+// How numbers become integers: rounding to nearest with ties to even, never
+// an error; the whole part; array subscripts; exponentiation.
+//
+// Numeric model: game values are single precision; expressions are
+// evaluated in extended precision (`Extended`, the x87 80-bit type on
+// x86-64) and rounded to the nearest single when stored.
+
+#include <cstdint>
+
+namespace terrivox {
+
+using Extended = long double;
+
+// Nearest integer, ties to even. A value outside the width, or a NaN, gives
+// the most negative value of the width.
+std::int32_t RoundToInteger(float value);
+std::int32_t RoundToInteger(double value);
+// Accepts values up to 2^64 - 1: from 2^63 up the result is the unsigned
+// 64-bit pattern.
+std::int64_t RoundToInteger(Extended value);
+
+// floor() of the single, in extended precision.
+Extended FloorValue(float value);
+
+// The element index of a subscript: error 9 and index 0 when out of range.
+std::int32_t CheckSubscript(float subscript, std::int32_t lowerBound, std::int32_t elementCount);
+
+// base ^ exponent; error 5 and 0 for a negative base with a fractional (or
+// NaN) exponent.
+Extended PowerOf(Extended base, Extended exponent);
+
+}  // namespace terrivox

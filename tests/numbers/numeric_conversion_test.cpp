@@ -1,0 +1,85 @@
+#include "numbers/numeric_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "frame/headless_machine.h"
+#include "frame/runtime_errors.h"
+
+namespace terrivox {
+namespace {
+
+TEST(RoundToInteger, TiesGoToEven) {
+  struct Case {
+    double value;
+    std::int32_t expected;
+  } cases[] = {
+      {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
+      {0.49999997, 0}, {2.5000002, 3}, {319.0, 319}, {-0.0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RoundToInteger(static_cast<float>(c.value)), c.expected) << "single " << c.value;
+    EXPECT_EQ(RoundToInteger(c.value), c.expected) << "double " << c.value;
+    EXPECT_EQ(RoundToInteger(static_cast<Extended>(c.value)), c.expected) << "extended " << c.value;
+  }
+}
+
+TEST(RoundToInteger, OutOfRangeAndNanGiveTheMostNegativeValue) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::int32_t min32 = std::numeric_limits<std::int32_t>::min();
+  EXPECT_EQ(RoundToInteger(2147483647.0), 2147483647);
+  EXPECT_EQ(RoundToInteger(2147483647.5), min32);  // rounds to 2^31, which does not fit
+  EXPECT_EQ(RoundToInteger(-2147483648.0), min32);
+  EXPECT_EQ(RoundToInteger(-2147483649.0), min32);
+  EXPECT_EQ(RoundToInteger(3e9f), min32);
+  EXPECT_EQ(RoundToInteger(nan), min32);
+  EXPECT_EQ(RoundToInteger(static_cast<float>(nan)), min32);
+  EXPECT_EQ(RoundToInteger(std::numeric_limits<double>::infinity()), min32);
+  EXPECT_EQ(RoundToInteger(static_cast<Extended>(nan)), std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(RoundToInteger(-1e30L), std::numeric_limits<std::int64_t>::min());
+}
+
+TEST(RoundToInteger, ExtendedFormGivesUnsignedPatternsFromTwoTo63) {
+  EXPECT_EQ(RoundToInteger(9223372036854775807.0L), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(static_cast<std::uint64_t>(RoundToInteger(9223372036854775808.0L)), 9223372036854775808ull);
+  EXPECT_EQ(static_cast<std::uint64_t>(RoundToInteger(18446744073709551615.0L)), 18446744073709551615ull);
+  EXPECT_EQ(RoundToInteger(18446744073709551616.0L), std::numeric_limits<std::int64_t>::min());
+}
+
+TEST(FloorValue, WholePart) {
+  EXPECT_EQ(FloorValue(-0.5f), -1.0L);
+  EXPECT_EQ(FloorValue(453.6f), 453.0L);
+  EXPECT_EQ(FloorValue(7.0f), 7.0L);
+}
+
+TEST(CheckSubscript, RoundsThenTestsTheRange) {
+  HeadlessMachine machine;
+  EXPECT_EQ(CheckSubscript(3.5f, 0, 5), 4);
+  EXPECT_FALSE(ErrorPending());
+  EXPECT_EQ(CheckSubscript(1.0f, 1, 5), 0);
+  EXPECT_EQ(CheckSubscript(3.5f, 0, 4), 0);
+  EXPECT_EQ(PendingErrorNumber(), 9u);
+  ClearPendingError();
+  EXPECT_EQ(CheckSubscript(-1.0f, 0, 4), 0);  // a negative index is out of range too
+  EXPECT_EQ(PendingErrorNumber(), 9u);
+}
+
+TEST(PowerOf, NegativeBaseNeedsAWholeExponent) {
+  HeadlessMachine machine;
+  EXPECT_EQ(PowerOf(-8, 3), -512.0L);
+  EXPECT_FALSE(ErrorPending());
+  EXPECT_EQ(static_cast<float>(PowerOf(2, 0.5L)), 1.41421354f);
+  EXPECT_EQ(PowerOf(-8, 1.0L / 3), 0.0L);
+  EXPECT_EQ(PendingErrorNumber(), 5u);
+  ClearPendingError();
+  EXPECT_EQ(PowerOf(-8, std::nanl("")), 0.0L);
+  EXPECT_EQ(PendingErrorNumber(), 5u);
+  ClearPendingError();
+  EXPECT_TRUE(std::isinf(PowerOf(0, -1)));
+  EXPECT_FALSE(ErrorPending());
+}
+
+}  // namespace
+}  // namespace terrivox

@@ -1,0 +1,76 @@
+#pragma once
+// terrivox-console: runs runtime operations, one per line, on a headless
+// machine. Each subsystem registers its operations in a table; the line
+// loop parses, dispatches, prints results and reports pending errors.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace terrivox::console {
+
+// One argument of a line: a number, a quoted text or a bare word (a name).
+struct Argument {
+  enum class Kind { Number, Text, Word } kind;
+  double number = 0;
+  std::string text;  // the text of a quoted argument, or the word itself
+};
+
+// Numeric arrays made with Dim: 4-byte elements, handed over as bytes.
+using ArrayStore = std::map<std::string, std::vector<std::uint32_t>>;
+
+class Line {
+ public:
+  Line(std::string_view name, std::vector<Argument> arguments, ArrayStore& arrays)
+      : name_(name), arguments_(std::move(arguments)), arrays_(arrays) {}
+
+  std::string_view name() const { return name_; }
+  std::size_t count() const { return arguments_.size(); }
+  bool has(std::size_t index) const { return index < arguments_.size(); }
+
+  // The argument as a number, text, word or array; a missing or mistyped
+  // argument throws UsageError with a message naming it.
+  double Number(std::size_t index) const;
+  std::int32_t Int(std::size_t index) const;
+  std::uint32_t Mask(std::size_t index) const;  // a `given` mask
+  const std::string& Text(std::size_t index) const;
+  const std::string& Word(std::size_t index) const;
+  std::vector<std::uint32_t>& Array(std::size_t index) const;
+  ArrayStore& arrays() const { return arrays_; }
+
+ private:
+  std::string name_;
+  std::vector<Argument> arguments_;
+  ArrayStore& arrays_;
+};
+
+struct UsageError {
+  std::string message;
+};
+
+using Handler = void (*)(const Line& line, std::string& output);
+
+struct Command {
+  const char* name;
+  const char* arguments;  // for the help listing
+  Handler handler;
+};
+
+using CommandTable = std::map<std::string, Command, std::less<>>;
+
+void Register(CommandTable& table, const Command& command);
+
+// Formats a numeric result the way the console prints it.
+std::string FormatNumber(double value);
+
+// Each subsystem's operations.
+void RegisterFrameCommands(CommandTable& table);
+
+// Splits a line into its name and arguments; false with a message when it
+// cannot be parsed.
+bool ParseLine(std::string_view text, std::string* name, std::vector<Argument>* arguments,
+               std::string* problem);
+
+}  // namespace terrivox::console
