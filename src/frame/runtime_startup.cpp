@@ -4,6 +4,7 @@
 #include "display/frame_slots.h"
 #include "display/key_queue.h"
 #include "display/low_memory.h"
+#include "display/presentation.h"
 #include "frame/run_state.h"
 #include "frame/runtime_errors.h"
 #include "frame/working_directory.h"
@@ -19,6 +20,7 @@ void ResetRuntimeModules() {
   ClearPendingError();
   ResetFrameBuilder();
   ResetKeyLegend();
+  ResetPresentation();
   ModeChangeRequest.store(kModeChangeIdle);
 }
 
