@@ -1,0 +1,18 @@
+#pragma once
+// The program window: freeglut set-up, the redraw of the newest frame with
+// OpenGL, the refresh timer, reshapes, and the close button.
+
+namespace terrivox {
+
+// Start-up steps 12 to 17 on the window thread: initialise freeglut, create
+// the 640 × 400 "Untitled" window, register the callbacks and run the event
+// loop. Never returns; exits with status 1 when the display mode cannot be had.
+[[noreturn]] void RunWindow(int argc, char** argv);
+
+// The window callbacks.
+void RedrawWindow();
+void RefreshTimer(int value);
+void WindowReshaped(int width, int height);
+void WindowCloseRequested();
+
+}  // namespace terrivox

@@ -1,0 +1,11 @@
+#pragma once
+// The game routine's entry on the program thread.
+
+namespace terrivox {
+
+// The program's opening steps: leave the start-up text screen for the
+// 320 × 200, 16-colour page in full screen with square pixels and the 8 × 8
+// font, then the game.
+void StartGame();
+
+}  // namespace terrivox
