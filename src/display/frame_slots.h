@@ -32,6 +32,11 @@ extern std::mutex FrameSlotLock;  // around the state changes of both sides
 extern std::atomic<std::uint64_t> LatestBuiltOrder;
 extern std::atomic<std::uint64_t> LastDrawnOrder;
 
+// The redraw's choice: the newest ready frame newer than the shown one
+// becomes shown, and every older shown or ready slot is freed. Returns the
+// shown slot (null when nothing has been built yet) and whether it changed.
+FrameSlot* ChooseShownFrame(bool* changed);
+
 // Marks every slot free, order 0, no buffer, size 0 × 0.
 void ResetFrameSlots();
 

@@ -1,0 +1,130 @@
+#include "display/frame_builder.h"
+
+#include <gtest/gtest.h>
+
+#include "display/frame_slots.h"
+#include "display/presentation.h"
+#include "frame/headless_machine.h"
+#include "screen/screen_image.h"
+#include "screen/screen_mode.h"
+
+namespace terrivox {
+namespace {
+
+class FrameBuilderTest : public testing::Test {
+ protected:
+  void SetUp() override { SetScreenMode(7, 0, 0, kModeGiven); }
+
+  static int CountState(std::int32_t state) {
+    int count = 0;
+    for (const FrameSlot& slot : FrameSlots) count += slot.state.load() == state;
+    return count;
+  }
+
+  HeadlessMachine machine;
+};
+
+TEST_F(FrameBuilderTest, ConvertsIndicesThroughThePalette) {
+  StoreByte(DrawingPage().pixels[0], 6);
+  StoreByte(DrawingPage().pixels[319 + 199 * 320], 15);
+  BuildFrame();
+  ASSERT_EQ(CountState(kSlotReady), 1);
+  const FrameSlot* slot = nullptr;
+  for (const FrameSlot& candidate : FrameSlots) {
+    if (candidate.state.load() == kSlotReady) slot = &candidate;
+  }
+  ASSERT_EQ(slot->width, 320);
+  ASSERT_EQ(slot->height, 200);
+  EXPECT_EQ(slot->pixels[0], 0xFFAA5500u);  // brown
+  EXPECT_EQ(slot->pixels[1], 0xFF000000u);
+  EXPECT_EQ(slot->pixels[319 + 199 * 320], 0xFFFFFFFFu);
+  EXPECT_EQ(LatestBuiltOrder.load(), slot->order);
+  EXPECT_EQ(HaveFrame.load(), 1);
+}
+
+TEST_F(FrameBuilderTest, UnchangedPageBuildsNoFrameButAdvancesTheOrder) {
+  BuildFrame();
+  const std::uint64_t first = LatestBuiltOrder.load();
+  BuildFrame();
+  EXPECT_EQ(CountState(kSlotReady), 1);
+  EXPECT_GT(LatestBuiltOrder.load(), first);
+  // A changed pixel makes a new frame.
+  StoreByte(DrawingPage().pixels[100], 4);
+  BuildFrame();
+  EXPECT_EQ(CountState(kSlotReady), 2);
+}
+
+TEST_F(FrameBuilderTest, ForcedFrameSkipsTheUnchangedTest) {
+  BuildFrame();
+  SetFullScreen(3, 0);
+  BuildFrame();
+  EXPECT_EQ(CountState(kSlotReady), 2);
+  EXPECT_EQ(ForceFrame.load(), 0);
+}
+
+TEST_F(FrameBuilderTest, OldestUnseenFrameIsReclaimedOnlyWhenNothingIsFree) {
+  for (int build = 0; build < 3; ++build) {
+    StoreByte(DrawingPage().pixels[build], 1);
+    BuildFrame();
+  }
+  EXPECT_EQ(CountState(kSlotReady), 3);
+  std::uint64_t oldest = UINT64_MAX;
+  for (const FrameSlot& slot : FrameSlots) oldest = std::min(oldest, slot.order);
+  StoreByte(DrawingPage().pixels[10], 2);
+  BuildFrame();
+  EXPECT_EQ(CountState(kSlotReady), 3);
+  for (const FrameSlot& slot : FrameSlots) EXPECT_NE(slot.order, oldest);
+  EXPECT_TRUE(machine.platform().Dialogs().empty());
+}
+
+TEST_F(FrameBuilderTest, NoSlotToClaimShowsTheAlert) {
+  for (FrameSlot& slot : FrameSlots) slot.state.store(kSlotShown);
+  BuildFrame();
+  const auto dialogs = machine.platform().Dialogs();
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].caption, "Alert");
+  EXPECT_EQ(dialogs[0].text, "Software frame buffer: Failed to find available frame");
+}
+
+TEST_F(FrameBuilderTest, PendingModeChangeIsAcknowledgedAndNothingIsBuilt) {
+  ModeChangeRequest.store(kModeChangeRequested);
+  BuildFrame();
+  EXPECT_EQ(ModeChangeRequest.load(), kModeChangeAcknowledged);
+  EXPECT_EQ(CountState(kSlotReady), 0);
+  ModeChangeRequest.store(kModeChangeIdle);
+}
+
+TEST_F(FrameBuilderTest, RedrawChoosesTheNewestAndFreesOlderFrames) {
+  bool changed = true;
+  for (FrameSlot& slot : FrameSlots) slot.state.store(kSlotFree);
+  EXPECT_EQ(ChooseShownFrame(&changed), nullptr);
+  StoreByte(DrawingPage().pixels[0], 1);
+  BuildFrame();
+  StoreByte(DrawingPage().pixels[0], 2);
+  BuildFrame();
+  FrameSlot* shown = ChooseShownFrame(&changed);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(shown->order, LatestBuiltOrder.load());
+  EXPECT_EQ(CountState(kSlotShown), 1);
+  EXPECT_EQ(CountState(kSlotReady), 0);
+  EXPECT_EQ(ChooseShownFrame(&changed), shown);
+  EXPECT_FALSE(changed);
+  // The builder never writes into the shown slot.
+  StoreByte(DrawingPage().pixels[0], 3);
+  BuildFrame();
+  EXPECT_EQ(shown->state.load(), kSlotShown);
+  EXPECT_EQ(shown->pixels[0], 0xFF00AA00u);
+}
+
+TEST_F(FrameBuilderTest, ModeChangeRebuildsEvenAnEqualPage) {
+  BuildFrame();
+  SetScreenMode(0, 0, 0, kModeGiven);
+  SetScreenMode(7, 0, 0, kModeGiven);
+  EXPECT_EQ(HaveFrame.load(), 0);
+  BuildFrame();
+  EXPECT_EQ(CountState(kSlotReady), 2);
+}
+
+}  // namespace
+}  // namespace terrivox
