@@ -1,0 +1,225 @@
+#include "x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <signal.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace terrivox::e2e {
+
+std::int64_t NowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+namespace {
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::string WindowTitle(Display* display, Window window) {
+  char* name = nullptr;
+  std::string title;
+  if (XFetchName(display, window, &name) && name != nullptr) {
+    title = name;
+    XFree(name);
+  }
+  return title;
+}
+
+}  // namespace
+
+XServer::XServer(int width, int height) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return;
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  const std::string fd = std::to_string(pipeFds[1]);
+  const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                        "-nolisten", "tcp", "-noreset", nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const int spawned = posix_spawnp(&server_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  if (spawned != 0) {
+    close(pipeFds[0]);
+    server_ = -1;
+    return;
+  }
+  char buffer[32] = {};
+  std::size_t got = 0;
+  while (got < sizeof(buffer) - 1) {
+    const ssize_t n = read(pipeFds[0], buffer + got, 1);
+    if (n <= 0 || buffer[got] == '\n') break;
+    ++got;
+  }
+  close(pipeFds[0]);
+  buffer[got] = '\0';
+  if (got == 0) return;
+  name_ = std::string(":") + buffer;
+  for (int attempt = 0; attempt < 100 && display_ == nullptr; ++attempt) {
+    display_ = XOpenDisplay(name_.c_str());
+    if (display_ == nullptr) SleepMs(50);
+  }
+}
+
+XServer::~XServer() {
+  if (display_ != nullptr) XCloseDisplay(display_);
+  if (server_ > 0) {
+    kill(server_, SIGTERM);
+    waitpid(server_, nullptr, 0);
+  }
+}
+
+Window XServer::FindWindow(const std::string& title) {
+  Window root = DefaultRootWindow(display_);
+  Window rootReturn, parent;
+  Window* children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (XQueryTree(display_, root, &rootReturn, &parent, &children, &count)) {
+    for (unsigned index = 0; index < count && found == 0; ++index) {
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(display_, children[index], &attributes) && attributes.map_state == IsViewable &&
+          WindowTitle(display_, children[index]) == title) {
+        found = children[index];
+      }
+    }
+    if (children != nullptr) XFree(children);
+  }
+  return found;
+}
+
+Window XServer::WaitForWindow(const std::string& title, int timeoutMs) {
+  const std::int64_t deadline = NowMs() + timeoutMs;
+  while (NowMs() < deadline) {
+    if (Window window = FindWindow(title)) return window;
+    SleepMs(20);
+  }
+  return 0;
+}
+
+std::optional<XServer::Geometry> XServer::WindowGeometry(Window window) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display_, window, &attributes)) return std::nullopt;
+  return Geometry{attributes.x, attributes.y, attributes.width, attributes.height};
+}
+
+bool XServer::WaitForWindowSize(Window window, int width, int height, int timeoutMs) {
+  const std::int64_t deadline = NowMs() + timeoutMs;
+  while (NowMs() < deadline) {
+    const auto geometry = WindowGeometry(window);
+    if (geometry && geometry->width == width && geometry->height == height) return true;
+    SleepMs(20);
+  }
+  return false;
+}
+
+std::vector<std::uint32_t> XServer::Screenshot(int* width, int* height) {
+  Window root = DefaultRootWindow(display_);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display_, root, &attributes);
+  *width = attributes.width;
+  *height = attributes.height;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(*width) * *height);
+  XImage* image = XGetImage(display_, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (image == nullptr) return {};
+  for (int y = 0; y < *height; ++y) {
+    for (int x = 0; x < *width; ++x) {
+      pixels[static_cast<std::size_t>(y) * *width + x] = static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+    }
+  }
+  XDestroyImage(image);
+  return pixels;
+}
+
+void XServer::MovePointer(int x, int y) {
+  XTestFakeMotionEvent(display_, 0, x, y, CurrentTime);
+  XSync(display_, False);
+}
+
+void XServer::PressKeycode(unsigned keycode, bool down) {
+  XTestFakeKeyEvent(display_, keycode, down ? True : False, CurrentTime);
+  XSync(display_, False);
+}
+
+void XServer::TapKey(KeySym key, const std::vector<KeySym>& modifiers) {
+  for (KeySym modifier : modifiers) PressKeycode(XKeysymToKeycode(display_, modifier), true);
+  const unsigned code = XKeysymToKeycode(display_, key);
+  PressKeycode(code, true);
+  SleepMs(30);
+  PressKeycode(code, false);
+  for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) {
+    PressKeycode(XKeysymToKeycode(display_, *it), false);
+  }
+}
+
+void XServer::SendCloseRequest(Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XSync(display_, False);
+}
+
+GameProcess::GameProcess(const std::string& executable, const XServer& server) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (std::strncmp(*entry, "DISPLAY=", 8) != 0 && std::strncmp(*entry, "ALSOFT_DRIVERS=", 15) != 0) {
+      environment.emplace_back(*entry);
+    }
+  }
+  environment.push_back("DISPLAY=" + server.name());
+  environment.push_back("ALSOFT_DRIVERS=null");
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  const char* argv[] = {executable.c_str(), nullptr};
+  if (posix_spawn(&pid_, executable.c_str(), nullptr, nullptr, const_cast<char**>(argv), envp.data()) != 0) {
+    pid_ = -1;
+  }
+}
+
+GameProcess::~GameProcess() {
+  if (pid_ > 0 && !status_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+std::optional<int> GameProcess::WaitForExit(int timeoutMs) {
+  const std::int64_t deadline = NowMs() + timeoutMs;
+  while (!status_ && pid_ > 0) {
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      break;
+    }
+    if (NowMs() >= deadline) break;
+    SleepMs(5);
+  }
+  return status_;
+}
+
+bool GameProcess::Running() { return pid_ > 0 && !WaitForExit(0); }
+
+}  // namespace terrivox::e2e

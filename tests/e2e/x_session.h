@@ -1,0 +1,77 @@
+#pragma once
+// End-to-end test support: a private Xvfb server, the real game process
+// running on it, and the few X requests a player's actions come down to
+// (keys through XTest, a window manager's close request, a screenshot).
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace terrivox::e2e {
+
+class XServer {
+ public:
+  // Starts Xvfb on a free display with one screen of the given size.
+  XServer(int width = 1280, int height = 1024);
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+  bool ok() const { return display_ != nullptr; }
+  Display* display() const { return display_; }
+  const std::string& name() const { return name_; }
+
+  // The first mapped top-level window with this title; 0 while there is none.
+  Window FindWindow(const std::string& title);
+  // Waits until such a window is mapped; 0 after the timeout.
+  Window WaitForWindow(const std::string& title, int timeoutMs);
+
+  struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  std::optional<Geometry> WindowGeometry(Window window);
+  // Waits until the window has the size; false after the timeout.
+  bool WaitForWindowSize(Window window, int width, int height, int timeoutMs);
+
+  // The whole screen as 0xRRGGBB pixels, row-major.
+  std::vector<std::uint32_t> Screenshot(int* width, int* height);
+
+  void MovePointer(int x, int y);
+  // Presses and releases a key by its keysym, with modifiers held around it.
+  void TapKey(KeySym key, const std::vector<KeySym>& modifiers = {});
+  void PressKeycode(unsigned keycode, bool down);
+  // A window manager's close request (WM_PROTOCOLS / WM_DELETE_WINDOW).
+  void SendCloseRequest(Window window);
+
+ private:
+  pid_t server_ = -1;
+  Display* display_ = nullptr;
+  std::string name_;
+};
+
+class GameProcess {
+ public:
+  // Starts the executable on the server's display, with a silent audio device.
+  GameProcess(const std::string& executable, const XServer& server);
+  ~GameProcess();
+  GameProcess(const GameProcess&) = delete;
+  GameProcess& operator=(const GameProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // The exit status once the process has ended within the timeout.
+  std::optional<int> WaitForExit(int timeoutMs);
+  bool Running();
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+// Milliseconds on a monotonic clock, for measuring how long an ending takes.
+std::int64_t NowMs();
+
+}  // namespace terrivox::e2e
