@@ -83,7 +83,8 @@ void StartPauseBreakWatcher(unsigned long xWindow) {
     return;
   }
   XSelectInput(display, static_cast<Window>(xWindow), KeyPressMask | KeyReleaseMask);
-  XFlush(display);
+  // A round trip: the selection is in force before the caller goes on.
+  XSync(display, False);
   running = new Watcher{display, wake[0], wake[1], {}};
   running->thread = std::thread(WatchKeys, running);
 }
