@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "display/key_down_up.h"
 #include "display/low_memory.h"
@@ -112,6 +113,33 @@ TEST(KeyQueue, OddHeadAndTailValuesFollowTheByteWrap) {
     EXPECT_EQ(ReadKey(), "k") << int(c.start);
     EXPECT_EQ(PeekByte(1050), c.next) << int(c.start);
   }
+}
+
+// The window thread appends while the program thread reads: every keystroke
+// arrives once and in order.
+TEST(KeyQueue, ProducerAndConsumerOnTwoThreads) {
+  HeadlessMachine machine;
+  constexpr int kKeys = 20'000;
+  auto letter = [](int i) { return static_cast<KeyCode>('a' + i % 26); };
+  std::thread window([&] {
+    for (int i = 0; i < kKeys; ++i) {
+      // Wait for room: a full queue would drop the key.
+      while (QueuedKeystrokes().size() == 15) std::this_thread::yield();
+      KeyDown(letter(i));
+      KeyUp(letter(i));
+    }
+  });
+  int read = 0;
+  bool inOrder = true;
+  while (read < kKeys) {
+    const std::string key = ReadKey();
+    if (key.empty()) continue;
+    inOrder = inOrder && key.size() == 1 && static_cast<KeyCode>(key[0]) == letter(read);
+    ++read;
+  }
+  window.join();
+  EXPECT_TRUE(inOrder);
+  EXPECT_EQ(ReadKey(), "");
 }
 
 TEST(EmptyKeyQueue, SetsHeadAndTailToThirty) {
