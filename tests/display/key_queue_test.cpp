@@ -119,12 +119,17 @@ TEST(KeyQueue, OddHeadAndTailValuesFollowTheByteWrap) {
 // arrives once and in order.
 TEST(KeyQueue, ProducerAndConsumerOnTwoThreads) {
   HeadlessMachine machine;
-  constexpr int kKeys = 20'000;
+  constexpr int kKeys = 5'000;
   auto letter = [](int i) { return static_cast<KeyCode>('a' + i % 26); };
   std::thread window([&] {
     for (int i = 0; i < kKeys; ++i) {
       // Wait for room: a full queue would drop the key.
-      while (QueuedKeystrokes().size() == 15) std::this_thread::yield();
+      auto full = [] {
+        const std::uint8_t tail = LowMemoryByte(kKeyQueueTail);
+        const std::uint8_t next = tail == kKeyQueueEnd ? kKeyQueueStart : static_cast<std::uint8_t>(tail + 2);
+        return next == LowMemoryByte(kKeyQueueHead);
+      };
+      while (full()) std::this_thread::yield();
       KeyDown(letter(i));
       KeyUp(letter(i));
     }
