@@ -6,22 +6,44 @@
 
 namespace terrivox {
 
+namespace {
+
+// The position after a head or tail value: +2 as a byte, 60 back to 30.
+std::uint8_t Advance(std::uint8_t position) {
+  return position == kKeyQueueEnd ? kKeyQueueStart : static_cast<std::uint8_t>(position + 2);
+}
+
+}  // namespace
+
 void EmptyKeyQueue() {
   LowMemory[kKeyQueueHead].store(kKeyQueueStart, std::memory_order_release);
   LowMemory[kKeyQueueTail].store(kKeyQueueStart, std::memory_order_release);
+}
+
+void AppendKeystroke(Keystroke keystroke) {
+  const std::uint8_t tail = LowMemory[kKeyQueueTail].load(std::memory_order_relaxed);
+  // Acquire: the consumer has finished reading a slot before it moved the
+  // head past it, so the slot may be overwritten.
+  const std::uint8_t head = LowMemory[kKeyQueueHead].load(std::memory_order_acquire);
+  const std::uint8_t next = Advance(tail);
+  if (next == head) return;  // full
+  SetLowMemoryByte(kKeyQueueBase + tail, keystroke.character);
+  SetLowMemoryByte(kKeyQueueBase + tail + 1, keystroke.scan);
+  // Release: the slot bytes are visible before the new tail.
+  LowMemory[kKeyQueueTail].store(next, std::memory_order_release);
 }
 
 std::string ReadKey() {
   if (ErrorPending()) return {};
   YieldProcessor();
   const std::uint8_t head = LowMemory[kKeyQueueHead].load(std::memory_order_relaxed);
+  // Acquire: pairs with the producer's release of the tail.
   const std::uint8_t tail = LowMemory[kKeyQueueTail].load(std::memory_order_acquire);
   if (head == tail) return {};
-  const char character = static_cast<char>(LowMemoryByte(1024u + head));
-  const char scan = static_cast<char>(LowMemoryByte(1025u + head));
+  const char character = static_cast<char>(LowMemoryByte(kKeyQueueBase + head));
+  const char scan = static_cast<char>(LowMemoryByte(kKeyQueueBase + head + 1));
   std::string keystroke = (character != 0 || scan == 0) ? std::string(1, character) : std::string{'\0', scan};
-  const std::uint8_t next = head == kKeyQueueEnd ? kKeyQueueStart : static_cast<std::uint8_t>(head + 2);
-  LowMemory[kKeyQueueHead].store(next, std::memory_order_release);
+  LowMemory[kKeyQueueHead].store(Advance(head), std::memory_order_release);
   return keystroke;
 }
 

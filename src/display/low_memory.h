@@ -3,6 +3,10 @@
 // plus offset. It holds the keyboard buffer, the keyboard flag bytes, the
 // timer tick count and the start-up text screen. Every byte is a relaxed
 // atomic, since the window, presentation and program threads all touch it.
+//
+// The program reaches it through a current segment (SetSegment) and 16-bit
+// offsets (PeekByte, PokeByte); the runtime's own bytes are addressed
+// directly by their offset in the area.
 
 #include <atomic>
 #include <cstddef>
@@ -10,9 +14,12 @@
 
 namespace terrivox {
 
+// Covers every address a 16-bit segment and a 16-bit offset can form
+// (65535 × 16 + 65535 = 1,114,095).
 constexpr std::size_t kLowMemorySize = 1'114'099;
 constexpr std::size_t kTextScreenOffset = 753'664;  // 0xB8000
 constexpr std::size_t kTextPageStride = 4'096;
+constexpr std::int32_t kDefaultSegmentBase = 1280;  // segment 0x50
 
 extern std::atomic<std::uint8_t> LowMemory[kLowMemorySize];
 
@@ -25,5 +32,18 @@ inline std::uint8_t LowMemoryByte(std::size_t offset) {
 inline void SetLowMemoryByte(std::size_t offset, std::uint8_t value) {
   LowMemory[offset].store(value, std::memory_order_relaxed);
 }
+
+// given 0: the default segment (base 1280); otherwise the segment, which
+// must lie in -65536 … 65535 (error 6) and wraps to 16 bits.
+void SetSegment(std::int32_t segment, std::uint32_t given);
+// The current segment's base, an offset into LowMemory.
+std::int32_t SegmentBase();
+
+// The byte at the current segment's base + (offset AND 0xFFFF); the offset
+// must lie in -65536 … 65535 (error 6, result 0). Reads even while an error
+// is pending.
+std::uint8_t PeekByte(std::int32_t offset);
+// Stores the low 8 bits of value at the same place; error 6 as PeekByte.
+void PokeByte(std::int32_t offset, std::int32_t value);
 
 }  // namespace terrivox

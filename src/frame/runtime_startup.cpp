@@ -2,7 +2,9 @@
 
 #include "display/frame_builder.h"
 #include "display/frame_slots.h"
+#include "display/held_keys.h"
 #include "display/key_queue.h"
+#include "display/lock_keys.h"
 #include "display/low_memory.h"
 #include "display/presentation.h"
 #include "frame/run_state.h"
@@ -22,6 +24,7 @@ void ResetRuntimeModules() {
   ResetKeyLegend();
   ResetPresentation();
   ModeChangeRequest.store(kModeChangeIdle);
+  ResetHeldKeys();
 }
 
 void PrepareRuntime(const StartupOptions& options) {
@@ -31,6 +34,7 @@ void PrepareRuntime(const StartupOptions& options) {
   ClearLowMemory();
   if (options.enterExecutableFolder) EnterExecutableFolder();
   CalibrateClock();
+  InitKeyboardState();
   EmptyKeyQueue();
   FillDefaultPalette();
   SetScreenMode(0, 0, 0, kModeGiven);

@@ -1,0 +1,60 @@
+#include "display/lock_keys.h"
+
+#include "display/held_keys.h"
+#include "display/key_down_up.h"
+#include "display/keyboard_flags.h"
+#include "platform/platform.h"
+
+namespace terrivox {
+
+namespace {
+
+bool Toggled(PlatformKey key) { return ThePlatform().ReadKeyState(key).toggled; }
+bool Down(PlatformKey key) { return ThePlatform().ReadKeyState(key).down; }
+
+// Caps Lock and Num Lock reach KeyDown and KeyUp as key presses: switching
+// one on ends a pause, for instance.
+void FollowLock(PlatformKey key, KeyCode code) {
+  const bool on = Toggled(key);
+  const bool held = HeldKeysContain(code);
+  if (on == held) return;
+  if (held) {
+    KeyUp(code);
+  } else {
+    KeyDown(code);
+  }
+  UpdateKeyboardFlags();
+}
+
+}  // namespace
+
+void InitKeyboardState() {
+  if (Toggled(PlatformKey::ScrollLock)) AddHeldKey(kScrollLockOn);
+  if (Down(PlatformKey::ScrollLock)) KeyDown(kKeyScrollLock);
+  struct Modifier {
+    PlatformKey key;
+    KeyCode code;
+  };
+  static constexpr Modifier kModifiers[] = {
+      {PlatformKey::LeftShift, kKeyLeftShift}, {PlatformKey::RightShift, kKeyRightShift},
+      {PlatformKey::LeftCtrl, kKeyLeftCtrl},   {PlatformKey::RightCtrl, kKeyRightCtrl},
+      {PlatformKey::LeftAlt, kKeyLeftAlt},     {PlatformKey::RightAlt, kKeyRightAlt},
+  };
+  for (const Modifier& modifier : kModifiers) {
+    if (Down(modifier.key)) KeyDown(modifier.code);
+  }
+  if (Toggled(PlatformKey::CapsLock)) KeyDown(kKeyCapsLock);
+  if (Toggled(PlatformKey::NumLock)) KeyDown(kKeyNumLock);
+  UpdateKeyboardFlags();
+}
+
+void SyncLockKeys() {
+  if (Toggled(PlatformKey::ScrollLock) != HeldKeysContain(kScrollLockOn)) {
+    ToggleHeldKey(kScrollLockOn);
+    UpdateKeyboardFlags();
+  }
+  FollowLock(PlatformKey::CapsLock, kKeyCapsLock);
+  FollowLock(PlatformKey::NumLock, kKeyNumLock);
+}
+
+}  // namespace terrivox

@@ -1,0 +1,24 @@
+#include "display/window_keys.h"
+
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+
+#include "display/keyboard_callbacks.h"
+#include "platform/x11_pause_break.h"
+
+namespace terrivox {
+
+void RegisterKeyboardCallbacks() {
+  glutKeyboardFunc(KeyboardDownCallback);
+  glutKeyboardUpFunc(KeyboardUpCallback);
+  glutSpecialFunc(SpecialDownCallback);
+  glutSpecialUpFunc(SpecialUpCallback);
+}
+
+void StartWindowKeyWatch() {
+  // The window thread's current drawable is the game window's X window.
+  const GLXDrawable window = glXGetCurrentDrawable();
+  if (window != 0) StartPauseBreakWatcher(static_cast<unsigned long>(window));
+}
+
+}  // namespace terrivox

@@ -1,0 +1,106 @@
+#include "platform/x11_pause_break.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <mutex>
+#include <thread>
+
+#include "display/key_codes.h"
+#include "display/key_down_up.h"
+
+namespace terrivox {
+
+namespace {
+
+struct Watcher {
+  Display* display = nullptr;
+  int wakeRead = -1;
+  int wakeWrite = -1;
+  std::thread thread;
+};
+
+// Start and stop come from one thread at a time; the lock keeps them apart
+// all the same. The watcher is never destroyed by a static destructor: the
+// process ends with its thread still blocked.
+std::mutex watcherLock;
+Watcher* running = nullptr;
+
+// The code of a Pause/Break key event; 0 for every other key.
+KeyCode PauseBreakCode(XKeyEvent& event) {
+  KeySym symbol = NoSymbol;
+  char text[8];
+  XLookupString(&event, text, sizeof text, &symbol, nullptr);
+  if (symbol == XK_Break) return kKeyBreak;
+  if (symbol == XK_Pause) return (event.state & ControlMask) != 0 ? kKeyBreak : kKeyPause;
+  return 0;
+}
+
+void WatchKeys(Watcher* watcher) {
+  // What each X key code's press reported, so that its release releases the
+  // same code even when Ctrl changed in between.
+  std::array<KeyCode, 256> pressed{};
+  pollfd waits[2] = {{ConnectionNumber(watcher->display), POLLIN, 0}, {watcher->wakeRead, POLLIN, 0}};
+  while (true) {
+    while (XPending(watcher->display) > 0) {
+      XEvent event;
+      XNextEvent(watcher->display, &event);
+      if (event.type != KeyPress && event.type != KeyRelease) continue;
+      const unsigned keycode = event.xkey.keycode & 0xFF;
+      if (event.type == KeyPress) {
+        const KeyCode code = PauseBreakCode(event.xkey);
+        if (code == 0) continue;
+        pressed[keycode] = code;
+        KeyDown(code);
+      } else {
+        KeyCode code = pressed[keycode];
+        if (code == 0) code = PauseBreakCode(event.xkey);
+        pressed[keycode] = 0;
+        if (code != 0) KeyUp(code);
+      }
+    }
+    if (poll(waits, 2, -1) < 0) continue;  // interrupted
+    if ((waits[1].revents & POLLIN) != 0) return;
+    if ((waits[0].revents & (POLLERR | POLLHUP)) != 0) return;  // the X server went away
+  }
+}
+
+}  // namespace
+
+void StartPauseBreakWatcher(unsigned long xWindow) {
+  std::lock_guard<std::mutex> guard(watcherLock);
+  if (running != nullptr) return;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return;
+  int wake[2];
+  if (pipe(wake) != 0) {
+    XCloseDisplay(display);
+    return;
+  }
+  XSelectInput(display, static_cast<Window>(xWindow), KeyPressMask | KeyReleaseMask);
+  // A round trip: the selection is in force before the caller goes on.
+  XSync(display, False);
+  running = new Watcher{display, wake[0], wake[1], {}};
+  running->thread = std::thread(WatchKeys, running);
+}
+
+void StopPauseBreakWatcher() {
+  std::lock_guard<std::mutex> guard(watcherLock);
+  if (running == nullptr) return;
+  const char wake = 1;
+  while (write(running->wakeWrite, &wake, 1) < 0 && errno == EINTR) {
+  }
+  running->thread.join();
+  XCloseDisplay(running->display);
+  close(running->wakeRead);
+  close(running->wakeWrite);
+  delete running;
+  running = nullptr;
+}
+
+}  // namespace terrivox

@@ -1,0 +1,22 @@
+#pragma once
+// Pause and Break on X11. The window library reports neither key, so a small
+// thread of our own watches the game's window for them on a second X
+// connection (several clients may select key events on one window) and
+// hands them to KeyDown and KeyUp as the Pause (100019) and Break (100318)
+// key codes. Ctrl+Pause is Break.
+//
+// The thread spends its life blocked in poll(); it holds no lock while it
+// waits, so the process may end around it at any time.
+
+namespace terrivox {
+
+// Starts watching the X window (the game's window, from the window thread
+// once the window exists). Does nothing when no X display can be opened or a
+// watcher is running already.
+void StartPauseBreakWatcher(unsigned long xWindow);
+
+// Stops the watcher and closes its connection (tests; the program never
+// stops it).
+void StopPauseBreakWatcher();
+
+}  // namespace terrivox

@@ -1,0 +1,129 @@
+#include "display/read_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "display/key_down_up.h"
+#include "display/queued_keystrokes.h"
+#include "frame/headless_machine.h"
+#include "frame/run_state.h"
+#include "frame/runtime_errors.h"
+#include "frame/statement_check.h"
+
+namespace terrivox {
+namespace {
+
+bool Paused() { return (Suspended.load() & 1) != 0; }
+
+// Waits (for real) until the program thread has slept `count` more times.
+void AwaitProgramSleeps(HeadlessPlatform& platform, std::size_t count) {
+  const std::size_t target = platform.ProgramSleeps().size() + count;
+  while (platform.ProgramSleeps().size() < target) std::this_thread::yield();
+}
+
+TEST(ReadKeys, ReturnsAQueuedKeyAtOnce) {
+  HeadlessMachine machine;
+  KeyDown('q');
+  EXPECT_EQ(ReadKeys(1, 0, 0), "q");
+  EXPECT_TRUE(QueuedKeystrokes().empty());
+}
+
+TEST(ReadKeys, WaitsPollingEveryTenMilliseconds) {
+  HeadlessMachine machine;
+  std::string result;
+  machine.Start([&] { result = ReadKeys(2, 0, 0); });
+  ASSERT_EQ(machine.RunUntilHalt(), Halt::AwaitingKey);
+  EXPECT_EQ(machine.platform().ProgramSleeps(), (std::vector<std::uint32_t>{0, 10}));  // a yield, then the poll
+  KeyDown(kKeyUp);  // an arrow gives its character 0 alone
+  ASSERT_EQ(machine.ResumeUntilHalt(), Halt::AwaitingKey);
+  KeyDown('7');
+  ASSERT_EQ(machine.ResumeUntilHalt(), Halt::Parked);
+  EXPECT_EQ(result, std::string({'\0', '7'}));
+}
+
+TEST(ReadKeys, CountsAndErrors) {
+  HeadlessMachine machine;
+  KeyDown('a');
+  EXPECT_EQ(ReadKeys(0, 0, 0), "");
+  EXPECT_FALSE(ErrorPending());
+  EXPECT_EQ(ReadKeys(-1, 0, 0), "");
+  EXPECT_EQ(PendingErrorNumber(), kBadFileNameOrNumber);
+  ClearPendingError();
+  // No file is ever open in this program.
+  EXPECT_EQ(ReadKeys(1, 1, 1), "");
+  EXPECT_EQ(PendingErrorNumber(), kBadFileNameOrNumber);
+  // While an error is pending nothing is read.
+  EXPECT_EQ(ReadKeys(1, 0, 0), "");
+  EXPECT_EQ(QueuedKeystrokes().size(), 1u);
+  ClearPendingError();
+  EXPECT_EQ(ReadKeys(1, 0, 0), "a");
+}
+
+TEST(ReadKeys, ReturnsAtOnceWhenTheShutdownBegins) {
+  HeadlessMachine machine;
+  std::string result = "unset";
+  machine.Start([&] { result = ReadKeys(3, 0, 0); });
+  ASSERT_EQ(machine.RunUntilHalt(), Halt::AwaitingKey);
+  KeyDown('x');
+  StopProgram.store(1);
+  ASSERT_EQ(machine.ResumeUntilHalt(), Halt::Parked);
+  EXPECT_EQ(result, "x");
+}
+
+TEST(ReadKeys, PauseHoldsTheProgramUntilAKeyAndThatKeyIsNotRead) {
+  HeadlessMachine machine;
+  HeadlessPlatform& platform = machine.platform();
+  std::string result;
+  std::atomic<bool> returned{false};
+  machine.Start([&] {
+    result = ReadKeys(1, 0, 0);
+    returned.store(true);
+  });
+  ASSERT_EQ(machine.RunUntilHalt(), Halt::AwaitingKey);
+
+  KeyDown(kKeyPause);
+  KeyUp(kKeyPause);
+  platform.Resume();
+  // Paused, the program goes round the pause loop of StatementCheck, sleeping
+  // 10 ms at a time, and no longer polls for a key: it does not halt.
+  AwaitProgramSleeps(platform, 50);
+  EXPECT_EQ(platform.CurrentHalt(), Halt::Running);
+  EXPECT_TRUE(Paused());
+
+  KeyDown('a');  // resumes only
+  KeyUp('a');
+  ASSERT_EQ(machine.RunUntilHalt(), Halt::AwaitingKey);
+  EXPECT_FALSE(Paused());
+  EXPECT_FALSE(returned.load());
+  EXPECT_TRUE(QueuedKeystrokes().empty());
+
+  KeyDown('b');  // the second key is read
+  ASSERT_EQ(machine.ResumeUntilHalt(), Halt::Parked);
+  EXPECT_TRUE(returned.load());
+  EXPECT_EQ(result, "b");
+}
+
+TEST(ReadKeys, ShutdownDuringAPauseParksTheProgram) {
+  HeadlessMachine machine;
+  HeadlessPlatform& platform = machine.platform();
+  std::atomic<bool> returned{false};
+  machine.Start([&] {
+    ReadKeys(1, 0, 0);
+    returned.store(true);
+  });
+  ASSERT_EQ(machine.RunUntilHalt(), Halt::AwaitingKey);
+  KeyDown(kKeyPause);
+  platform.Resume();
+  AwaitProgramSleeps(platform, 5);
+  StopProgram.store(1);
+  RequestEvent();
+  ASSERT_EQ(machine.RunUntilHalt(), Halt::Parked);
+  EXPECT_FALSE(returned.load());  // parked inside StatementCheck
+  EXPECT_NE(ShutdownAcks.load() & kProgramThreadParked, 0u);
+}
+
+}  // namespace
+}  // namespace terrivox
