@@ -70,6 +70,10 @@ std::string FormatNumber(double value) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
   char buffer[64];
+  if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+    std::snprintf(buffer, sizeof(buffer), "%.0f", value);
+    return buffer;
+  }
   std::snprintf(buffer, sizeof(buffer), "%.17g", value);
   // The shortest form that reads back as the same double.
   for (int precision = 1; precision <= 17; ++precision) {
