@@ -143,6 +143,10 @@ void FreePageStorage(ScreenImage& image) {
 
 std::uint32_t FirstPageRecord() { return pageTable[0]; }
 
+std::size_t PageCount() { return pageTable.size(); }
+
+std::uint32_t PageRecord(std::size_t page) { return page < pageTable.size() ? pageTable[page] : 0; }
+
 std::uint32_t EnsurePage(std::int32_t page) {
   const std::size_t index = static_cast<std::size_t>(page);
   if (pageTable.size() <= index) pageTable.resize(index + 1, 0);

@@ -38,6 +38,7 @@ int main() {
 
   CommandTable table;
   RegisterFrameCommands(table);
+  RegisterScreenCommands(table);
 
   ArrayStore arrays;
   std::string text;
