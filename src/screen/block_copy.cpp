@@ -4,6 +4,7 @@
 
 #include "frame/runtime_errors.h"
 #include "numbers/numeric_conversion.h"
+#include "screen/drawing_target.h"
 #include "screen/screen_image.h"
 
 namespace terrivox {
@@ -74,24 +75,11 @@ std::uint64_t BlockBufferBytes(std::uint32_t width, std::uint32_t height) {
 
 void GetBlock(float x1, float y1, float x2, float y2, ArraySlice buffer, std::uint32_t outside,
               std::uint32_t given) {
-  if (ErrorPending()) return;
-  ScreenImage& page = SourcePage();
-  if (page.isText) {
-    RaiseError(kIllegalFunctionCall);
-    return;
-  }
-  if (given & kGetFirstRelative) {
-    x1 += page.graphicsX;
-    y1 += page.graphicsY;
-  }
-  page.graphicsX = x1;
-  page.graphicsY = y1;
-  if (given & kGetSecondRelative) {
-    x2 += x1;
-    y2 += y1;
-  }
-  page.graphicsX = x2;
-  page.graphicsY = y2;
+  ScreenImage* source = PixelPageOf(SourcePage());
+  if (source == nullptr) return;
+  ScreenImage& page = *source;
+  PlaceGraphicsCursor(page, x1, y1, given & kGetFirstRelative);
+  PlaceGraphicsCursor(page, x2, y2, given & kGetSecondRelative);  // relative to the first corner
 
   const std::int64_t ax = RoundToInteger(x1);
   const std::int64_t ay = RoundToInteger(y1);
@@ -148,18 +136,10 @@ void GetBlock(float x1, float y1, float x2, float y2, ArraySlice buffer, std::ui
 
 void PutBlock(float x, float y, ArraySlice buffer, std::int32_t action, std::uint32_t mask,
               std::uint32_t given) {
-  if (ErrorPending()) return;
-  ScreenImage& page = DrawingPage();
-  if (page.isText) {
-    RaiseError(kIllegalFunctionCall);
-    return;
-  }
-  if (given & kPutRelative) {
-    x += page.graphicsX;
-    y += page.graphicsY;
-    page.graphicsX = x;
-    page.graphicsY = y;
-  }
+  ScreenImage* target = PixelPageOf(DrawingPage());
+  if (target == nullptr) return;
+  ScreenImage& page = *target;
+  if (given & kPutRelative) PlaceGraphicsCursor(page, x, y, true);  // else the cursor stays
   const std::int64_t px = RoundToInteger(x);
   const std::int64_t py = RoundToInteger(y);
   if (buffer.size < kBlockHeaderBytes) {

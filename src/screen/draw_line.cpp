@@ -1,7 +1,7 @@
 #include "screen/draw_line.h"
 
-#include "frame/runtime_errors.h"
 #include "screen/boxes.h"
+#include "screen/drawing_target.h"
 #include "screen/lines.h"
 #include "screen/screen_image.h"
 
@@ -9,29 +9,17 @@ namespace terrivox {
 
 void DrawLine(float x1, float y1, float x2, float y2, std::uint32_t colour, std::int32_t kind,
               std::uint32_t pattern, std::uint32_t given) {
-  if (ErrorPending()) return;
-  ScreenImage& page = DrawingPage();
-  if (page.isText) {
-    RaiseError(kIllegalFunctionCall);
-    return;
-  }
+  ScreenImage* target = PixelPageOf(DrawingPage());
+  if (target == nullptr) return;
+  ScreenImage& page = *target;
   if (given & kLineFirstPointGiven) {
-    if (given & kLineFirstRelative) {
-      x1 += page.graphicsX;
-      y1 += page.graphicsY;
-    }
-    page.graphicsX = x1;
-    page.graphicsY = y1;
+    PlaceGraphicsCursor(page, x1, y1, given & kLineFirstRelative);
   } else {
     x1 = page.graphicsX;
     y1 = page.graphicsY;
   }
-  if (given & kLineSecondRelative) {
-    x2 += x1;
-    y2 += y1;
-  }
-  page.graphicsX = x2;
-  page.graphicsY = y2;
+  // The graphics cursor now stands on the first point.
+  PlaceGraphicsCursor(page, x2, y2, given & kLineSecondRelative);
   if (!(given & kLineColorGiven)) colour = page.foreground;
   page.drawColor = colour;
   const auto bits = static_cast<std::uint16_t>((given & kLinePatternGiven) ? pattern : 0xFFFFu);

@@ -2,23 +2,15 @@
 
 #include "frame/runtime_errors.h"
 #include "numbers/numeric_conversion.h"
+#include "screen/drawing_target.h"
 
 namespace terrivox {
 
 void SetPixel(float x, float y, std::uint32_t colour, std::uint32_t given) {
-  if (ErrorPending()) return;
-  ScreenImage& page = DrawingPage();
-  if (page.isText) {
-    RaiseError(kIllegalFunctionCall);
-    return;
-  }
-  if (given & kPixelRelative) {
-    page.graphicsX += x;
-    page.graphicsY += y;
-  } else {
-    page.graphicsX = x;
-    page.graphicsY = y;
-  }
+  ScreenImage* target = PixelPageOf(DrawingPage());
+  if (target == nullptr) return;
+  ScreenImage& page = *target;
+  PlaceGraphicsCursor(page, x, y, given & kPixelRelative);
   if (!(given & kPixelColorGiven)) colour = page.foreground;
   page.drawColor = colour;
   const std::int32_t px = RoundToInteger(page.graphicsX);

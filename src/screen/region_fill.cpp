@@ -6,6 +6,7 @@
 
 #include "frame/runtime_errors.h"
 #include "numbers/numeric_conversion.h"
+#include "screen/drawing_target.h"
 #include "screen/screen_image.h"
 
 namespace terrivox {
@@ -133,9 +134,10 @@ class Filler {
 void FillRegion(float x, float y, std::uint32_t fill, std::uint32_t border, std::int32_t ignored,
                 std::uint32_t given) {
   (void)ignored;
-  if (ErrorPending()) return;
-  ScreenImage& page = DrawingPage();
-  if (page.isText || (given & kFillTilingGiven)) {
+  ScreenImage* target = PixelPageOf(DrawingPage());
+  if (target == nullptr) return;
+  ScreenImage& page = *target;
+  if (given & kFillTilingGiven) {
     RaiseError(kIllegalFunctionCall);
     return;
   }
@@ -152,13 +154,7 @@ void FillRegion(float x, float y, std::uint32_t fill, std::uint32_t border, std:
   border &= page.colorMask;
   page.drawColor = fill;
 
-  if (given & kFillRelative) {
-    page.graphicsX += x;
-    page.graphicsY += y;
-  } else {
-    page.graphicsX = x;
-    page.graphicsY = y;
-  }
+  PlaceGraphicsCursor(page, x, y, given & kFillRelative);
   const std::int32_t px = RoundToInteger(page.graphicsX);
   const std::int32_t py = RoundToInteger(page.graphicsY);
   if (px < page.clipLeft || py < page.clipTop || px > page.clipRight || py > page.clipBottom) return;

@@ -18,7 +18,9 @@ struct ImageTableState {
   std::uint32_t nextUnused = 0;          // records below this have been handed out once
   std::vector<std::uint32_t> freed;      // last freed, first reused
 };
-ImageTableState images;
+// Never destroyed: the records and the pages they own live until the
+// process has ended, also while other threads still run during its exit.
+ImageTableState& images = *new ImageTableState();
 
 std::vector<std::uint32_t> pageTable{0};
 std::uint32_t drawingRecord = 0;
@@ -30,6 +32,9 @@ bool KnownMode(std::int32_t mode) { return mode == 0 || mode == 7; }
 }  // namespace
 
 void PrepareImageTable() {
+  // A machine prepared again within one process gives back the pages of
+  // the previous one first.
+  if (!images.blocks.empty()) DiscardAllPages();
   images.blocks.clear();
   images.blocks.push_back(std::make_unique<ScreenImage[]>(kRecordsPerBlock));
   images.freed.clear();

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "screen/screen_image.h"
 #include "screen/text_cells.h"
+#include "screen/text_output.h"
 
 namespace terrivox {
 
@@ -161,8 +162,9 @@ void DrawKeyLegend() {
     legend.drawn = legend.requested;
   }
   ScreenImage& page = DrawingPage();
-  const std::int32_t cellHeight = page.isText ? 1 : 8 * (page.font == 16 ? 2 : 1);
-  const std::int32_t lastRow = page.isText ? page.height : page.height / cellHeight;
+  const TextGrid grid = TextGridOf(page);
+  const std::int32_t cellHeight = grid.cellHeight;
+  const std::int32_t lastRow = grid.rows;
   // Clear the legend row; with the legend requested visible its labels would
   // be drawn here, a feature this machine does not emulate.
   if (page.isText) {
