@@ -30,8 +30,7 @@ void SetFont(std::int32_t font, std::int32_t page, std::uint32_t given) {
     return;
   }
   // Numbers above 31 name loaded fonts; none can be loaded here.
-  const FontEntry* entry = FindFont(font);
-  if (entry == nullptr) {
+  if ((given & kFontGiven) && FindFont(font) == nullptr) {
     RaiseError(kInvalidHandle);
     return;
   }
@@ -41,6 +40,12 @@ void SetFont(std::int32_t font, std::int32_t page, std::uint32_t given) {
     if (record == 0) return;
   }
   ScreenImage& target = record != 0 ? ImageRecord(record) : DrawingPage();
+  if (!(given & kFontGiven)) font = target.font;
+  const FontEntry* entry = FindFont(font);
+  if (entry == nullptr) {
+    RaiseError(kInvalidHandle);
+    return;
+  }
   if (!target.isText) {
     ApplyFont(target, font);
     HaveFrame.store(0, std::memory_order_relaxed);

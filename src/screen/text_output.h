@@ -27,8 +27,10 @@ constexpr std::uint32_t kCursorStopGiven = 1u << 4;     // 0 to 31
 // both bounds are then taken; with neither the area is the whole page.
 constexpr std::uint32_t kTextViewTopGiven = 1, kTextViewBottomGiven = 2;
 
-// SetFont `given` bits: the font is always passed; a page may be named.
-constexpr std::uint32_t kFontPageGiven = 1u << 0;
+// SetFont `given` bits. Without a font the page keeps its own (the cursor
+// still goes home); without a page the drawing page is meant.
+constexpr std::uint32_t kFontGiven = 1u << 0;
+constexpr std::uint32_t kFontPageGiven = 1u << 1;
 
 // printMode values.
 constexpr std::uint8_t kPrintInk = 1;

@@ -47,7 +47,7 @@ TEST_F(DrawingWhilePresenting, EveryPrimitiveDrawsWhileFramesAreBuilt) {
     PutBlock(100, 100, buffer, kPutExclusiveOr, 0, 0);
     LocateCursor(24, 1, 0, 0, 0, kCursorRowGiven | kCursorColumnGiven);
     PrintText("Scrolling while the frame is copied", true);
-    SetFont(8, 0, 0);
+    SetFont(8, 0, kFontGiven);
   }
   done.store(true);
   presenter.join();

@@ -20,7 +20,7 @@ class GameScreen : public ::testing::Test {
  protected:
   GameScreen() {
     SetScreenMode(7, 0, 0, kModeGiven);
-    SetFont(8, 0, 0);
+    SetFont(8, 0, kFontGiven);
   }
 
   static ScreenImage& Page() { return DrawingPage(); }

@@ -270,7 +270,7 @@ TEST_F(TextTest, TextViewBoundsAndTheWholePageForm) {
 TEST_F(TextTest, SetFontRefusesUnknownNumbersWithInvalidHandle) {
   for (int font : {0, 7, 10, 13, 18, 31, 32, 40, -1}) {
     ClearPendingError();
-    SetFont(font, 0, 0);
+    SetFont(font, 0, kFontGiven);
     EXPECT_EQ(PendingErrorNumber(), 258u) << font;
     EXPECT_EQ(Page().font, 8) << font;
   }
@@ -284,7 +284,7 @@ TEST_F(TextTest, SetFontSendsTheCursorHomeAndSizesTheTextArea) {
     Locate(5, 5);
     PrintText(Letters(35), false);
     HaveFrame.store(1);
-    SetFont(c.font, 0, 0);
+    SetFont(c.font, 0, kFontGiven);
     EXPECT_FALSE(ErrorPending()) << c.font;
     EXPECT_EQ(Page().font, c.font);
     EXPECT_EQ(TextRows(Page()), c.rows) << c.font;
@@ -295,15 +295,28 @@ TEST_F(TextTest, SetFontSendsTheCursorHomeAndSizesTheTextArea) {
   }
 }
 
+TEST_F(TextTest, SetFontWithoutAFontKeepsThePagesFontAndNamesAPage) {
+  SetFont(16, 0, kFontGiven);
+  Locate(5, 5);
+  SetFont(99, 0, kFontPageGiven);  // no font given: the number is not looked at
+  EXPECT_FALSE(ErrorPending());
+  EXPECT_EQ(Page().font, 16);
+  EXPECT_EQ(Cursor(), (CursorState{1, 1, 0}));
+  SetFont(8, 0, kFontGiven | kFontPageGiven);  // page 0 is the drawing page
+  EXPECT_EQ(Page().font, 8);
+  SetFont(8, -1, kFontGiven | kFontPageGiven);
+  EXPECT_EQ(PendingErrorNumber(), 5u);
+}
+
 TEST_F(TextTest, WideAndTallFontsFillTheirCells) {
-  SetFont(9, 0, 0);  // 16 × 8: each glyph pixel doubled across
+  SetFont(9, 0, kFontGiven);  // 16 × 8: each glyph pixel doubled across
   PrintText("A", false);
   const auto narrow = FromBits({0x30, 0x78, 0xCC, 0xCC, 0xFC, 0xCC, 0xCC, 0x00});
   for (int j = 0; j < 8; ++j) {
     for (int i = 0; i < 16; ++i) EXPECT_EQ(Pixel(i, j) == 15, narrow[j][i / 2] == '#') << i << "," << j;
   }
   EXPECT_EQ(Cursor(), (CursorState{1, 2, 0}));
-  SetFont(16, 0, 0);
+  SetFont(16, 0, kFontGiven);
   Locate(12, 1);
   PrintText("A", false);
   int ink = 0;
@@ -317,7 +330,7 @@ TEST_F(TextTest, WideAndTallFontsFillTheirCells) {
 
 TEST(TextOnTextPage, SetFontChangesEveryPageOfTheScreen) {
   HeadlessMachine machine;  // the start-up screen: eight text pages
-  SetFont(8, 0, 0);
+  SetFont(8, 0, kFontGiven);
   EXPECT_FALSE(ErrorPending());
   for (std::size_t page = 0; page < PageCount(); ++page) {
     ASSERT_NE(PageRecord(page), 0u);
@@ -444,7 +457,7 @@ TEST_F(TextTest, PendingErrorStopsEverythingButFitText) {
   PrintText("ABC", true);
   LocateCursor(1, 1, 0, 0, 0, kRowAndColumn);
   SetTextView(2, 3, kTextViewTopGiven | kTextViewBottomGiven);
-  SetFont(16, 0, 0);
+  SetFont(16, 0, kFontGiven);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(Cursor(), (CursorState{5, 35, 0}));
   EXPECT_EQ(Page().viewBottom, 24);
