@@ -11,6 +11,8 @@
 #include "frame/runtime_errors.h"
 #include "frame/working_directory.h"
 #include "numbers/day_clock.h"
+#include "screen/font_table.h"
+#include "screen/glyph_sets.h"
 #include "screen/palette.h"
 #include "screen/screen_image.h"
 #include "screen/screen_mode.h"
@@ -30,6 +32,7 @@ void ResetRuntimeModules() {
 void PrepareRuntime(const StartupOptions& options) {
   ResetFrameSlots();
   (void)options.openAudioDevice;
+  FillFontTable();
   PrepareImageTable();
   ClearLowMemory();
   if (options.enterExecutableFolder) EnterExecutableFolder();
@@ -37,6 +40,7 @@ void PrepareRuntime(const StartupOptions& options) {
   InitKeyboardState();
   EmptyKeyQueue();
   FillDefaultPalette();
+  CopyGlyphSets();
   SetScreenMode(0, 0, 0, kModeGiven);
 }
 

@@ -18,7 +18,9 @@ struct ImageTableState {
   std::uint32_t nextUnused = 0;          // records below this have been handed out once
   std::vector<std::uint32_t> freed;      // last freed, first reused
 };
-ImageTableState images;
+// Never destroyed: the records and the pages they own live until the
+// process has ended, also while other threads still run during its exit.
+ImageTableState& images = *new ImageTableState();
 
 std::vector<std::uint32_t> pageTable{0};
 std::uint32_t drawingRecord = 0;
@@ -30,6 +32,9 @@ bool KnownMode(std::int32_t mode) { return mode == 0 || mode == 7; }
 }  // namespace
 
 void PrepareImageTable() {
+  // A machine prepared again within one process gives back the pages of
+  // the previous one first.
+  if (!images.blocks.empty()) DiscardAllPages();
   images.blocks.clear();
   images.blocks.push_back(std::make_unique<ScreenImage[]>(kRecordsPerBlock));
   images.freed.clear();
@@ -142,6 +147,10 @@ void FreePageStorage(ScreenImage& image) {
 }  // namespace
 
 std::uint32_t FirstPageRecord() { return pageTable[0]; }
+
+std::size_t PageCount() { return pageTable.size(); }
+
+std::uint32_t PageRecord(std::size_t page) { return page < pageTable.size() ? pageTable[page] : 0; }
 
 std::uint32_t EnsurePage(std::int32_t page) {
   const std::size_t index = static_cast<std::size_t>(page);

@@ -8,6 +8,7 @@
 // data races (a frame may still show a primitive half drawn).
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace terrivox {
@@ -74,6 +75,10 @@ void FreeScreenImage(std::uint32_t number);
 std::uint32_t EnsurePage(std::int32_t page);
 // Record number of page 0, or 0 when there is none.
 std::uint32_t FirstPageRecord();
+// Number of PageTable entries, and the record of a page (0 when the page
+// does not exist yet).
+std::size_t PageCount();
+std::uint32_t PageRecord(std::size_t page);
 
 ScreenImage& DrawingPage();
 ScreenImage& SourcePage();

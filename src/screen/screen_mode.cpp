@@ -6,6 +6,8 @@
 #include "frame/runtime_errors.h"
 #include "platform/platform.h"
 #include "screen/screen_image.h"
+#include "screen/text_cells.h"
+#include "screen/text_output.h"
 
 namespace terrivox {
 
@@ -28,13 +30,6 @@ bool HandshakeInUse() {
 }
 
 bool ModeRefused(std::int32_t mode) { return (mode >= 3 && mode <= 6) || mode > 13 || mode < 0; }
-
-void FillTextCells(PixelByte* cells, std::size_t count, std::uint8_t character, std::uint8_t attribute) {
-  for (std::size_t cell = 0; cell < count; ++cell) {
-    StoreByte(cells[cell * 2], character);
-    StoreByte(cells[cell * 2 + 1], attribute);
-  }
-}
 
 // Builds the pages of a mode; false when no image could be made.
 bool BuildPages(std::int32_t mode) {
@@ -141,8 +136,7 @@ void ClearScreen(std::int32_t kind, std::int32_t color, std::uint32_t given) {
     page.graphicsX = static_cast<float>(page.clipRight - page.clipLeft + 1) / 2.0f;
     page.graphicsY = static_cast<float>(page.clipBottom - page.clipTop + 1) / 2.0f;
   } else {
-    const std::uint8_t attribute = static_cast<std::uint8_t>(
-        ((fill & 7) * 2 + (page.foreground & 16)) * 8 + (page.foreground & 15));
+    const std::uint8_t attribute = TextAttribute(page, fill);
     const std::size_t rowCells = page.width;
     FillTextCells(page.pixels + (page.viewTop - 1) * rowCells * 2,
                   (page.viewBottom - page.viewTop + 1) * rowCells, ' ', attribute);
@@ -168,8 +162,9 @@ void DrawKeyLegend() {
     legend.drawn = legend.requested;
   }
   ScreenImage& page = DrawingPage();
-  const std::int32_t cellHeight = page.isText ? 1 : 8 * (page.font == 16 ? 2 : 1);
-  const std::int32_t lastRow = page.isText ? page.height : page.height / cellHeight;
+  const TextGrid grid = TextGridOf(page);
+  const std::int32_t cellHeight = grid.cellHeight;
+  const std::int32_t lastRow = grid.rows;
   // Clear the legend row; with the legend requested visible its labels would
   // be drawn here, a feature this machine does not emulate.
   if (page.isText) {

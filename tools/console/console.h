@@ -68,6 +68,7 @@ std::string FormatNumber(double value);
 // Each subsystem's operations.
 void RegisterFrameCommands(CommandTable& table);
 void RegisterKeyboardCommands(CommandTable& table);
+void RegisterScreenCommands(CommandTable& table);
 
 // Splits a line into its name and arguments; false with a message when it
 // cannot be parsed.

@@ -39,6 +39,7 @@ int main() {
   CommandTable table;
   RegisterFrameCommands(table);
   RegisterKeyboardCommands(table);
+  RegisterScreenCommands(table);
 
   ArrayStore arrays;
   std::string text;

@@ -1,0 +1,26 @@
+#include "screen/glyph_sets.h"
+
+#include "screen/glyph_tables.h"
+
+namespace terrivox {
+
+std::uint8_t Glyphs8x8[256 * 64];
+std::uint8_t Glyphs8x16[256 * 128];
+
+namespace {
+
+// One bit row (bit 7 leftmost) into eight pixel bytes.
+void ExpandRow(std::uint8_t bits, std::uint8_t* pixels) {
+  for (int i = 0; i < 8; ++i) pixels[i] = (bits & (0x80 >> i)) ? kGlyphInk : kGlyphPaper;
+}
+
+}  // namespace
+
+void CopyGlyphSets() {
+  for (int code = 0; code < 256; ++code) {
+    for (int row = 0; row < 8; ++row) ExpandRow(kGlyphs8x8[code][row], &Glyphs8x8[code * 64 + row * 8]);
+    for (int row = 0; row < 16; ++row) ExpandRow(kGlyphs8x16[code][row], &Glyphs8x16[code * 128 + row * 8]);
+  }
+}
+
+}  // namespace terrivox
