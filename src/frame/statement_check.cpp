@@ -8,10 +8,9 @@
 namespace terrivox {
 
 void StatementCheck(std::uint32_t statement) {
-  EventPending.store(0, std::memory_order_relaxed);
-  // Pairs with the release store of EventPending: a shutdown's StopProgram
-  // is visible from here on.
-  std::atomic_thread_fence(std::memory_order_acquire);
+  // Acquires the release store of EventPending: a shutdown's StopProgram is
+  // visible from here on.
+  EventPending.exchange(0, std::memory_order_acquire);
   while (Suspended.load(std::memory_order_relaxed) != 0 || StopProgramSet()) {
     if (StopProgramSet()) ParkProgramThread();
     SleepMilliseconds(10);
