@@ -9,6 +9,7 @@
 #include "frame/runtime_errors.h"
 #include "frame/working_directory.h"
 #include "numbers/day_clock.h"
+#include "numbers/random_numbers.h"
 #include "screen/palette.h"
 #include "screen/screen_image.h"
 #include "screen/screen_mode.h"
@@ -21,6 +22,7 @@ void ResetRuntimeModules() {
   ResetFrameBuilder();
   ResetKeyLegend();
   ResetPresentation();
+  ResetRandomState();
   ModeChangeRequest.store(kModeChangeIdle);
 }
 
