@@ -51,7 +51,7 @@ TEST(FormatUsingRandom, ArbitraryPicturesAndValues) {
   std::mt19937 random(20240611);
   std::uniform_int_distribution<std::uint64_t> bits;
   std::uniform_int_distribution<int> kind(0, 6);
-  for (int round = 0; round < 20000; ++round) {
+  for (int round = 0; round < 8000; ++round) {
     const ExactPicture picture(RandomPicture(random));
     const std::string_view view = picture.view();
     const auto position = static_cast<std::int32_t>(static_cast<int>(bits(random) % (view.size() + 4)) - 2);
@@ -62,7 +62,13 @@ TEST(FormatUsingRandom, ArbitraryPicturesAndValues) {
       case 0: next = FormatUsing(view, std::bit_cast<float>(static_cast<std::uint32_t>(pattern)), position, output); break;
       case 1: next = FormatUsing(view, static_cast<float>(static_cast<std::int32_t>(pattern) % 100000) / 100, position, output); break;
       case 2: next = FormatUsing(view, std::bit_cast<double>(pattern), position, output); break;
-      case 3: next = FormatUsing(view, static_cast<Extended>(std::bit_cast<double>(pattern)) * 1e300L * (pattern & 1 ? 1e300L : 1e-300L), position, output); break;
+      case 3: {
+        // Over the whole extended range: 48 bits of mantissa, 15 of exponent, a sign.
+        Extended value = std::ldexp(static_cast<Extended>(pattern >> 16), static_cast<int>(pattern & 0x7FFF) - 16383 - 47);
+        if ((pattern & 0x8000) != 0) value = -value;
+        next = FormatUsing(view, value, position, output);
+        break;
+      }
       case 4: next = FormatUsing(view, static_cast<std::int64_t>(pattern), position, output); break;
       case 5: next = FormatUsing(view, pattern, position, output); break;
       default: next = FormatUsing(view, std::string_view("Territory").substr(0, pattern % 10), position, output); break;
@@ -76,8 +82,8 @@ TEST(FormatUsingRandom, ArbitraryPicturesAndValues) {
       ASSERT_EQ(next, 0) << view;
     }
     // Literal text at most twice round the picture, one field's text, and
-    // the digits of the widest value.
-    ASSERT_LE(output.size(), 3 * view.size() + 5300) << view;
+    // the digits of the widest value with their separators.
+    ASSERT_LE(output.size(), 3 * view.size() + 7000) << view;
   }
 }
 

@@ -35,9 +35,11 @@ void ReportPendingError() {
 int main() {
   HeadlessMachine machine;
   machine.AdoptCallingThread();
+  SetConsolePlatform(&machine.platform());
 
   CommandTable table;
   RegisterFrameCommands(table);
+  RegisterNumberCommands(table);
 
   ArrayStore arrays;
   std::string text;
