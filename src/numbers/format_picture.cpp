@@ -11,6 +11,27 @@ namespace {
 
 enum class Mode { Numeric, String, Done };
 
+// The openings of a field that fill with "*" or carry a "$", longest first.
+struct Opening {
+  std::string_view text;
+  bool asteriskFill;
+  bool dollar;
+  std::int32_t before;
+};
+
+constexpr Opening kOpenings[] = {
+    {"**$", true, true, 2},
+    {"**", true, false, 2},
+    {"$$", false, true, 1},
+};
+
+const Opening* OpeningAt(std::string_view picture, std::size_t position) {
+  for (const Opening& opening : kOpenings) {
+    if (picture.substr(position, opening.text.size()) == opening.text) return &opening;
+  }
+  return nullptr;
+}
+
 // Appends `count` copies of a character; nothing for a count of 0 or below.
 void AppendRepeated(std::string& text, std::int64_t count, char c) {
   if (count > 0) text.append(static_cast<std::size_t>(count), c);
@@ -289,23 +310,12 @@ bool FindNumericField(std::string_view picture, std::size_t position, PictureFie
     } else if (state <= 2 && c == '.') {
       field->point = true;
       state = 3;
-    } else if (state <= 1 && lookingAt("**$")) {
-      field->asteriskFill = field->dollar = true;
-      field->before = 2;
+    } else if (const Opening* opening = state <= 1 ? OpeningAt(picture, at) : nullptr) {
+      field->asteriskFill = opening->asteriskFill;
+      field->dollar = opening->dollar;
+      field->before = opening->before;
       state = 2;
-      at += 3;
-      continue;
-    } else if (state <= 1 && lookingAt("**")) {
-      field->asteriskFill = true;
-      field->before = 2;
-      state = 2;
-      at += 2;
-      continue;
-    } else if (state <= 1 && lookingAt("$$")) {
-      field->dollar = true;
-      field->before = 1;
-      state = 2;
-      at += 2;
+      at += opening->text.size();
       continue;
     } else if (state == 0 && c == '+') {
       field->leadingSign = true;

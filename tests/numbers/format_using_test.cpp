@@ -29,6 +29,22 @@ Formatted Format(std::string_view picture, Value value, std::int32_t position = 
   return result;
 }
 
+// A picture, a single value and the text it gives, without an error.
+struct PictureCase {
+  const char* picture;
+  float value;
+  const char* text;
+};
+
+template <std::size_t N>
+void ExpectTexts(const PictureCase (&cases)[N]) {
+  for (const PictureCase& c : cases) {
+    const Formatted result = Format(c.picture, c.value);
+    EXPECT_EQ(result.text, c.text) << c.picture << " " << c.value;
+    EXPECT_EQ(result.error, 0u) << c.picture << " " << c.value;
+  }
+}
+
 class FormatUsingTest : public ::testing::Test {
  protected:
   HeadlessMachine machine;
@@ -84,11 +100,7 @@ TEST_F(FormatUsingTest, InfinitiesAndNansAreIllegalAndAppendNothing) {
 }
 
 TEST_F(FormatUsingTest, SignsFillsAndSeparators) {
-  struct Case {
-    const char* picture;
-    float value;
-    const char* text;
-  } cases[] = {
+  const PictureCase cases[] = {
       {"+##.#", 5, "+ 5.0"},  // the leading sign is written before the fill
       {"+##.#", -5, "- 5.0"},
       {"##.#-", -5, " 5.0-"},
@@ -125,19 +137,11 @@ TEST_F(FormatUsingTest, SignsFillsAndSeparators) {
       {"#.#########", 0.1f, "0.100000001"},
       {"###", 16777216, "%16777216"},
   };
-  for (const Case& c : cases) {
-    const Formatted result = Format(c.picture, c.value);
-    EXPECT_EQ(result.text, c.text) << c.picture << " " << c.value;
-    EXPECT_EQ(result.error, 0u) << c.picture << " " << c.value;
-  }
+  ExpectTexts(cases);
 }
 
 TEST_F(FormatUsingTest, ExponentFields) {
-  struct Case {
-    const char* picture;
-    float value;
-    const char* text;
-  } cases[] = {
+  const PictureCase cases[] = {
       {"##.##^^^^", 5, " 5.00E+00"},
       {"##.##^^^^", -5, "-5.00E+00"},
       {"##.##^^^^", 1234.5f, " 1.23E+03"},
@@ -160,11 +164,7 @@ TEST_F(FormatUsingTest, ExponentFields) {
       {"#.#^^^^", 1e-30f, "0.1E-29"},
       {"##.##^^^^", 3e38f, " 3.00E+38"},
   };
-  for (const Case& c : cases) {
-    const Formatted result = Format(c.picture, c.value);
-    EXPECT_EQ(result.text, c.text) << c.picture << " " << c.value;
-    EXPECT_EQ(result.error, 0u) << c.picture << " " << c.value;
-  }
+  ExpectTexts(cases);
 }
 
 TEST_F(FormatUsingTest, ExponentLetterFollowsTheValueType) {
