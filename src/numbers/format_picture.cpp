@@ -1,6 +1,5 @@
 #include "numbers/format_picture.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "frame/runtime_errors.h"
