@@ -11,6 +11,7 @@
 #include "frame/runtime_errors.h"
 #include "frame/working_directory.h"
 #include "numbers/day_clock.h"
+#include "numbers/random_numbers.h"
 #include "screen/font_table.h"
 #include "screen/glyph_sets.h"
 #include "screen/palette.h"
@@ -25,6 +26,7 @@ void ResetRuntimeModules() {
   ResetFrameBuilder();
   ResetKeyLegend();
   ResetPresentation();
+  ResetRandomState();
   ModeChangeRequest.store(kModeChangeIdle);
   ResetHeldKeys();
 }

@@ -15,8 +15,15 @@ void CalibrateClock() {
   std::int64_t start = 0;
   std::int64_t second = 0;
   if (platform.CalendarSeconds(&start)) {
+    // Calibrate at the start of a calendar second. A clock that stops
+    // answering ends the wait with the second last read.
     second = start;
-    while (platform.CalendarSeconds(&second) && second == start) {
+    std::int64_t reading = start;
+    while (platform.CalendarSeconds(&reading)) {
+      if (reading != start) {
+        second = reading;
+        break;
+      }
     }
   }
   counterAtCalibration = platform.MillisecondCounter();

@@ -64,6 +64,21 @@ std::vector<std::uint32_t>& Line::Array(std::size_t index) const {
   return found->second;
 }
 
+Argument::Kind Line::Kind(std::size_t index) const { return At(arguments_, index, name_).kind; }
+
+const std::string& Line::Written(std::size_t index) const { return At(arguments_, index, name_).text; }
+
+namespace {
+HeadlessPlatform* consolePlatform = nullptr;
+}  // namespace
+
+HeadlessPlatform& ConsolePlatform() {
+  if (consolePlatform == nullptr) std::abort();  // main sets it before the first line
+  return *consolePlatform;
+}
+
+void SetConsolePlatform(HeadlessPlatform* platform) { consolePlatform = platform; }
+
 void Register(CommandTable& table, const Command& command) { table[command.name] = command; }
 
 std::string FormatNumber(double value) {
@@ -132,7 +147,8 @@ bool ParseLine(std::string_view text, std::string* name, std::vector<Argument>* 
     const double value = std::strtod(word.c_str(), &end);
     if (end != word.c_str() && *end == '\0') {
       arguments->push_back({Argument::Kind::Number, value, word});
-    } else if (word[0] == '-' || word[0] == '+' || word[0] == '.' || (word[0] >= '0' && word[0] <= '9')) {
+    } else if (word.find(':') == std::string::npos &&  // a time of day such as 12:00:00.030 is a word
+               (word[0] == '-' || word[0] == '+' || word[0] == '.' || (word[0] >= '0' && word[0] <= '9'))) {
       *problem = "'" + word + "' is not a number";
       return false;
     } else {

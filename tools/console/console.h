@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace terrivox {
+class HeadlessPlatform;
+}
+
 namespace terrivox::console {
 
 // One argument of a line: a number, a quoted text or a bare word (a name).
@@ -38,6 +42,9 @@ class Line {
   const std::string& Text(std::size_t index) const;
   const std::string& Word(std::size_t index) const;
   std::vector<std::uint32_t>& Array(std::size_t index) const;
+  // What an argument is, and its text as written (a number's digits too).
+  Argument::Kind Kind(std::size_t index) const;
+  const std::string& Written(std::size_t index) const;
   ArrayStore& arrays() const { return arrays_; }
 
  private:
@@ -62,6 +69,10 @@ using CommandTable = std::map<std::string, Command, std::less<>>;
 
 void Register(CommandTable& table, const Command& command);
 
+// The platform of the console's machine (its manual clock), set by main.
+HeadlessPlatform& ConsolePlatform();
+void SetConsolePlatform(HeadlessPlatform* platform);
+
 // Formats a numeric result the way the console prints it.
 std::string FormatNumber(double value);
 
@@ -69,6 +80,7 @@ std::string FormatNumber(double value);
 void RegisterFrameCommands(CommandTable& table);
 void RegisterKeyboardCommands(CommandTable& table);
 void RegisterScreenCommands(CommandTable& table);
+void RegisterNumberCommands(CommandTable& table);
 
 // Splits a line into its name and arguments; false with a message when it
 // cannot be parsed.

@@ -35,11 +35,13 @@ void ReportPendingError() {
 int main() {
   HeadlessMachine machine;
   machine.AdoptCallingThread();
+  SetConsolePlatform(&machine.platform());
 
   CommandTable table;
   RegisterFrameCommands(table);
   RegisterKeyboardCommands(table);
   RegisterScreenCommands(table);
+  RegisterNumberCommands(table);
 
   ArrayStore arrays;
   std::string text;

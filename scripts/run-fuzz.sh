@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang, AddressSanitizer and UBSan in
+# build-fuzz/ and runs the formatting target for a while.
+# Usage: scripts/run-fuzz.sh [seconds, default 300] [extra libFuzzer options...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${1:-300}"
+shift || true
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DTERRIVOX_FUZZ=ON -DTERRIVOX_SANITIZE="address;undefined" \
+  -DTERRIVOX_TESTS=OFF -DTERRIVOX_BENCHMARKS=OFF >/dev/null
+cmake --build build-fuzz -j2 --target format_using_fuzz
+
+corpus=build-fuzz/corpus/format_using
+mkdir -p "$corpus"
+# Seeds: the game's picture with a single, and a few other fields.
+seed() { printf "$1" >"$corpus/seed-$2"; }
+seed '\x00\x9a\x99\x35\x42\x00\x00\x00\x00\x00\x00###.#' game
+seed '\x01\x00\x00\x00\x00\x00\x00\xf0\x3f\x00\x00+#,###.##-' separators
+seed '\x02\x00\x00\x00\x00\x00\x00\xf0\x3f\x00\x00**$##.##^^^^^' exponent
+seed '\x06\x05\x00\x00\x00\x00\x00\x00\x00\x00\x00[&] [!] [\\  \\] _#' strings
+
+./build-fuzz/tests/fuzz/format_using_fuzz -max_total_time="$seconds" -timeout=5 -max_len=256 \
+  -dict=tests/fuzz/format_picture.dict -print_final_stats=1 "$@" "$corpus"

@@ -1,0 +1,61 @@
+#include "numbers/day_clock.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/headless_machine.h"
+#include "numbers/machine_clock.h"
+
+namespace terrivox {
+namespace {
+
+TEST(CalibrateClock, WaitsForTheNextCalendarSecond) {
+  HeadlessMachine machine;
+  HeadlessPlatform& platform = machine.platform();
+  platform.SetTimeOfDay(10, 0, 0, 500);
+  const std::uint32_t before = platform.MillisecondCounter();
+  CalibrateClock();
+  // Busy reads (a millisecond each) until 10:00:01 begins; the time base
+  // starts at that second.
+  EXPECT_EQ(platform.MillisecondCounter() - before, 501u);
+  EXPECT_EQ(DayMilliseconds(), 36'001'000u);
+  platform.AdvanceClock(234);
+  EXPECT_EQ(DayMilliseconds(), 36'001'234u);
+}
+
+TEST(CalibrateClock, ReadsTheLocalTimeOfTheNewSecond) {
+  HeadlessMachine machine;
+  machine.platform().SetTimeOfDay(23, 59, 59, 999);
+  CalibrateClock();
+  EXPECT_EQ(DayMilliseconds(), 0u);  // the new second is midnight
+}
+
+TEST(DayMilliseconds, WrapsAtMidnightThroughTheModulo) {
+  HeadlessMachine machine;
+  SetMachineTimeOfDay(machine.platform(), 23, 59, 59, 0);
+  EXPECT_EQ(DayMilliseconds(), 86'399'000u);
+  machine.platform().AdvanceClock(999);
+  EXPECT_EQ(DayMilliseconds(), 86'399'999u);
+  machine.platform().AdvanceClock(1);
+  EXPECT_EQ(DayMilliseconds(), 0u);
+  machine.platform().AdvanceClock(86'400'000u + 17);
+  EXPECT_EQ(DayMilliseconds(), 17u);
+}
+
+TEST(SetMachineTimeOfDay, TheTimeBaseReadsExactlyTheTimeSet) {
+  HeadlessMachine machine;
+  struct Case {
+    int hours, minutes, seconds, milliseconds;
+  } cases[] = {{12, 0, 0, 30}, {0, 0, 0, 0}, {0, 0, 0, 999}, {23, 59, 59, 999}, {7, 8, 9, 10}};
+  for (const Case& c : cases) {
+    SetMachineTimeOfDay(machine.platform(), c.hours, c.minutes, c.seconds, c.milliseconds);
+    const std::uint32_t expected =
+        static_cast<std::uint32_t>(((c.hours * 60 + c.minutes) * 60 + c.seconds) * 1000 + c.milliseconds);
+    EXPECT_EQ(DayMilliseconds(), expected) << c.hours << ":" << c.minutes << ":" << c.seconds;
+    // The calendar clock agrees: calibrating again lands on the next second.
+    CalibrateClock();
+    EXPECT_EQ(DayMilliseconds(), (expected / 1000 + 1) * 1000 % 86'400'000u);
+  }
+}
+
+}  // namespace
+}  // namespace terrivox
