@@ -13,6 +13,7 @@ ToneSamples MakeToneSamples(double frequency, double seconds, double volume) {
   const double step = wantedFrames == 0 ? 0 : frequency * 4 * seconds / wantedFrames;
 
   ToneSamples tone;
+  tone.generatedFrames = frames;
   tone.samples.reset(new std::int16_t[static_cast<std::size_t>(frames) * 2]);
   std::int16_t* out = tone.samples.get();
   double phase = 0;

@@ -8,7 +8,8 @@ namespace terrivox {
 
 struct ToneSamples {
   std::unique_ptr<std::int16_t[]> samples;  // left, right, left, right, ...
-  std::int32_t byteCount = 0;               // 4 bytes a frame
+  std::int32_t byteCount = 0;               // the frames kept, 4 bytes each
+  std::int64_t generatedFrames = 0;         // the frames made (the block's size)
 };
 
 // n = 44100 x seconds frames (at least 1), starting at 0 and rising; the
