@@ -67,6 +67,7 @@ std::string FormatNumber(double value);
 
 // Each subsystem's operations.
 void RegisterFrameCommands(CommandTable& table);
+void RegisterSoundCommands(CommandTable& table);
 
 // Splits a line into its name and arguments; false with a message when it
 // cannot be parsed.

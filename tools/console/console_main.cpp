@@ -38,6 +38,7 @@ int main() {
 
   CommandTable table;
   RegisterFrameCommands(table);
+  RegisterSoundCommands(table);
 
   ArrayStore arrays;
   std::string text;
