@@ -13,22 +13,27 @@ std::int32_t KeptFrames(const ToneSamples& tone) { return tone.byteCount / 4; }
 
 std::int16_t Left(const ToneSamples& tone, std::int64_t frame) { return tone.samples[2 * frame]; }
 
+// A tone and the frames MakeToneSamples makes and keeps of it.
+struct FramesCase {
+  double frequency;
+  double ticks;
+  std::int64_t generated;
+  std::int32_t kept;
+};
+
+void ExpectFrames(const FramesCase& c) {
+  const ToneSamples tone = MakeToneSamples(c.frequency, c.ticks / kTicksPerSecond, 1.0);
+  EXPECT_EQ(tone.generatedFrames, c.generated) << c.frequency << " Hz, " << c.ticks << " ticks";
+  EXPECT_EQ(KeptFrames(tone), c.kept) << c.frequency << " Hz, " << c.ticks << " ticks";
+}
+
 TEST(MakeToneSamples, FramesMadeAndKeptForTheGamesTones) {
-  struct Case {
-    double frequency;
-    double ticks;
-    std::int64_t generated;
-    std::int32_t kept;
-  } cases[] = {
+  const FramesCase cases[] = {
       {1800, 4, 9692, 9678},   {300, 3, 7269, 7204},    {1450, 1, 2423, 2403},
       {130, 10, 24230, 24086}, {0, 40, 96923, 96923},   {0, 60, 145384, 145384},
       {0, 100, 242307, 242307},
   };
-  for (const Case& c : cases) {
-    const ToneSamples tone = MakeToneSamples(c.frequency, c.ticks / kTicksPerSecond, 1.0);
-    EXPECT_EQ(tone.generatedFrames, c.generated) << c.frequency << " Hz, " << c.ticks << " ticks";
-    EXPECT_EQ(KeptFrames(tone), c.kept) << c.frequency << " Hz, " << c.ticks << " ticks";
-  }
+  for (const FramesCase& c : cases) ExpectFrames(c);
 }
 
 TEST(MakeToneSamples, ToneEndsJustBeforeItsLastUpwardCrossing) {
@@ -71,21 +76,14 @@ TEST(MakeToneSamples, PeakOf1800HzIs32098) {
 }
 
 TEST(MakeToneSamples, ToneShorterThanAPeriodKeepsOneSilentFrame) {
-  struct Case {
-    double frequency;
-    double ticks;
-    std::int64_t generated;
-    std::int32_t kept;
-  } cases[] = {
+  const FramesCase cases[] = {
       {37, 0.4, 969, 1},
       {1800, 0.01, 24, 1},
       {37, 0.5, 1211, 1192},
   };
-  for (const Case& c : cases) {
-    const ToneSamples tone = MakeToneSamples(c.frequency, c.ticks / kTicksPerSecond, 1.0);
-    EXPECT_EQ(tone.generatedFrames, c.generated) << c.frequency << " Hz, " << c.ticks << " ticks";
-    EXPECT_EQ(KeptFrames(tone), c.kept) << c.frequency << " Hz, " << c.ticks << " ticks";
-    EXPECT_EQ(Left(tone, 0), 0);
+  for (const FramesCase& c : cases) {
+    ExpectFrames(c);
+    EXPECT_EQ(Left(MakeToneSamples(c.frequency, c.ticks / kTicksPerSecond, 1.0), 0), 0);
   }
 }
 
