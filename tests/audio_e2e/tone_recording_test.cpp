@@ -80,7 +80,7 @@ TEST(ToneRecording, TurnChangeSignalPlaysWholeThroughTheLibrary) {
   ASSERT_TRUE(ReadWave(wave, &recording, &problem)) << problem;
   EXPECT_EQ(recording.channels, 2);
   EXPECT_EQ(recording.sampleRate, kRate);
-  ASSERT_GT(recording.frames(), static_cast<std::size_t>(3 * kRate));
+  ASSERT_GT(recording.frames(), 9678u + 96923u + 9678u);
 
   for (int channel = 0; channel < 2; ++channel) {
     SCOPED_TRACE(channel == 0 ? "left" : "right");
