@@ -17,6 +17,11 @@
 #include "screen/palette.h"
 #include "screen/screen_image.h"
 #include "screen/screen_mode.h"
+#include "sound/audio_library.h"
+#include "sound/audio_stream.h"
+#include "sound/openal_library.h"
+#include "sound/recording_audio_library.h"
+#include "sound/sound_queue.h"
 
 namespace terrivox {
 
@@ -29,11 +34,14 @@ void ResetRuntimeModules() {
   ResetRandomState();
   ModeChangeRequest.store(kModeChangeIdle);
   ResetHeldKeys();
+  ResetSoundTable();
+  ResetAudioState();
 }
 
 void PrepareRuntime(const StartupOptions& options) {
   ResetFrameSlots();
-  (void)options.openAudioDevice;
+  InstallAudioLibrary(options.openAudioDevice ? &OpenAlLibrary() : &RecordingAudioLibrary());
+  StartAudio();
   FillFontTable();
   PrepareImageTable();
   ClearLowMemory();

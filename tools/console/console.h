@@ -81,6 +81,7 @@ void RegisterFrameCommands(CommandTable& table);
 void RegisterKeyboardCommands(CommandTable& table);
 void RegisterScreenCommands(CommandTable& table);
 void RegisterNumberCommands(CommandTable& table);
+void RegisterSoundCommands(CommandTable& table);
 
 // Splits a line into its name and arguments; false with a message when it
 // cannot be parsed.

@@ -42,6 +42,7 @@ int main() {
   RegisterKeyboardCommands(table);
   RegisterScreenCommands(table);
   RegisterNumberCommands(table);
+  RegisterSoundCommands(table);
 
   ArrayStore arrays;
   std::string text;

@@ -1,0 +1,80 @@
+#include "sound/audio_stream.h"
+
+#include <atomic>
+
+#include "frame/runtime_errors.h"
+#include "platform/platform.h"
+#include "sound/audio_library.h"
+#include "sound/recording_audio_library.h"
+#include "sound/sample_frames.h"
+#include "sound/tone_queue.h"
+
+namespace terrivox {
+
+namespace {
+
+// Written by StartAudio before the other threads start, read by StopAudio.
+std::atomic<ALCdevice*> device{nullptr};
+std::atomic<ALCcontext*> context{nullptr};
+std::atomic<bool> started{false};
+
+constexpr int kExitNoAudioDevice = 111;
+constexpr int kExitNoAudioContext = 222;
+
+}  // namespace
+
+void StartAudio() {
+  if (started.load(std::memory_order_acquire)) return;
+  const AudioLibrary& library = TheAudioLibrary();
+  ALCdevice* opened = library.OpenDevice(nullptr);
+  if (opened == nullptr) EndProcess(kExitNoAudioDevice);
+  device.store(opened, std::memory_order_release);
+  ALCcontext* created = library.CreateContext(opened, nullptr);
+  if (created == nullptr) EndProcess(kExitNoAudioContext);
+  context.store(created, std::memory_order_release);
+  library.MakeContextCurrent(created);
+
+  library.Listener3f(AL_POSITION, 0, 0, 0);
+  library.Listener3f(AL_VELOCITY, 0, 0, 0);
+  // Looking along -Z with +Y up (the forward vector alone cannot be given
+  // through the three-value call).
+  const ALfloat orientation[6] = {0, 0, -1, 0, 1, 0};
+  library.Listenerfv(AL_ORIENTATION, orientation);
+  library.DistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
+  started.store(true, std::memory_order_release);
+}
+
+SoundHandle CreateSoundQueue() {
+  const SoundHandle handle = ReserveSoundObject();
+  if (handle == 0) {
+    RaiseError(kIllegalFunctionCall);
+    return 0;
+  }
+  SoundQueue& queue = *SoundObject(handle);
+  queue.fillBlock = new SampleBlock;
+  queue.ring = std::make_unique<SampleBlock*[]>(kRingCapacity + 1);
+  const AudioLibrary& library = TheAudioLibrary();
+  library.GenSources(1, &queue.source);
+  library.GenBuffers(kPlaybackBuffers, queue.buffers);
+  PublishSoundObject(handle, kSampleQueueKind);
+  return handle;
+}
+
+void StopAudio() {
+  ALCdevice* opened = device.exchange(nullptr, std::memory_order_acq_rel);
+  if (opened != nullptr) TheAudioLibrary().CloseDevice(opened);
+  started.store(false, std::memory_order_release);
+}
+
+bool AudioStarted() { return started.load(std::memory_order_acquire); }
+
+void ResetAudioState() {
+  device.store(nullptr);
+  context.store(nullptr);
+  started.store(false);
+  ResetToneQueue();
+  DefaultQueueHandle.store(0);
+  ResetRecordedAudio();
+}
+
+}  // namespace terrivox

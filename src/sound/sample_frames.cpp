@@ -1,0 +1,64 @@
+#include "sound/sample_frames.h"
+
+#include "frame/runtime_errors.h"
+#include "platform/platform.h"
+#include "sound/audio_stream.h"
+#include "sound/tone_queue.h"
+
+namespace terrivox {
+
+std::atomic<SoundHandle> DefaultQueueHandle{0};
+
+void PushFillBlock(SoundQueue& queue) {
+  SampleBlock* full = queue.fillBlock;
+  queue.fillBlock = new SampleBlock;
+  queue.fillPosition.store(0, std::memory_order_relaxed);
+  const std::uint32_t write = queue.writeIndex.load(std::memory_order_relaxed);
+  const std::uint32_t next = NextRingSlot(write);
+  if (next == queue.readIndex.load(std::memory_order_acquire)) {
+    delete full;  // the ring is full
+    return;
+  }
+  queue.ring[write] = full;
+  queue.writeIndex.store(next, std::memory_order_release);
+  std::uint32_t unread = 0;
+  queue.readIndex.compare_exchange_strong(unread, 1, std::memory_order_release, std::memory_order_relaxed);
+}
+
+void AddSampleFrame(float left, float right, SoundHandle handle, std::uint32_t given) {
+  if (ErrorPending()) return;
+  if ((given & kHandleGiven) != 0) {
+    if (handle == 0) return;
+  } else {
+    handle = DefaultQueueHandle.load(std::memory_order_relaxed);
+    if (handle == 0) {
+      handle = CreateSoundQueue();
+      DefaultQueueHandle.store(handle, std::memory_order_relaxed);
+    }
+  }
+  SoundQueue* queue = FindSoundQueue(handle);
+  if (queue == nullptr) {
+    RaiseError(kIllegalFunctionCall);
+    return;
+  }
+
+  TakeQueueLock();
+  if (handle == ToneQueueHandle.load(std::memory_order_relaxed)) {
+    ToneLastAdded.store(ThePlatform().MillisecondCounter(), std::memory_order_relaxed);
+  }
+  // Exact in double: a single times 32767 needs at most 39 bits.
+  const std::int16_t left16 = TruncateToSample(static_cast<double>(left) * 32767.0);
+  const std::int16_t right16 =
+      (given & kRightGiven) != 0 ? TruncateToSample(static_cast<double>(right) * 32767.0) : left16;
+  std::int32_t position = queue->fillPosition.load(std::memory_order_relaxed);
+  if (position < kBlockBytes) {
+    queue->fillBlock->samples[position / 2] = left16;
+    queue->fillBlock->samples[position / 2 + 1] = right16;
+    position += 4;
+    queue->fillPosition.store(position, std::memory_order_relaxed);
+  }
+  if (position >= kBlockBytes) PushFillBlock(*queue);
+  ReleaseQueueLock();
+}
+
+}  // namespace terrivox

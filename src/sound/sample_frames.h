@@ -1,0 +1,28 @@
+#pragma once
+// AddSampleFrame: one frame into a sample queue's fill block; a full block
+// goes to the ring.
+
+#include <cstdint>
+
+#include "sound/sound_queue.h"
+
+namespace terrivox {
+
+// Flags of AddSampleFrame.
+constexpr std::uint32_t kRightGiven = 1u << 0;   // else right = left
+constexpr std::uint32_t kHandleGiven = 1u << 1;  // else the default queue
+
+// left, right in -1..1. Raises error 5 for a handle that is not an open
+// sample queue; a given handle 0 does nothing.
+void AddSampleFrame(float left, float right, SoundHandle handle, std::uint32_t given);
+
+// With the queue lock held and the fill block full: the block leaves the
+// fill position for the ring (or is discarded when the ring is full) and a
+// fresh fill block takes its place. Shared by AddSampleFrame and the idle
+// flush.
+void PushFillBlock(SoundQueue& queue);
+
+// The queue AddSampleFrame uses when no handle is given; 0 until first use.
+extern std::atomic<SoundHandle> DefaultQueueHandle;
+
+}  // namespace terrivox
