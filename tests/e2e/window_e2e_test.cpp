@@ -32,10 +32,11 @@ class GameWindowTest : public testing::Test {
   }
 
   bool PromptShown() {
-    int width = 0, height = 0;
+    int width = 0, height = 0, originX = 0, originY = 0;
     const auto pixels = server.Screenshot(&width, &height);
-    for (int y = 880; y < 912 && y < height; ++y) {
-      for (int x = 0; x < 800 && x < width; ++x) {
+    server.WindowOrigin(window, &originX, &originY);
+    for (int y = originY + 880; y < originY + 912 && y < height; ++y) {
+      for (int x = originX; x < originX + 800 && x < width; ++x) {
         if (pixels[static_cast<std::size_t>(y) * width + x] == 0xFFFFFF) return true;
       }
     }
@@ -53,6 +54,10 @@ TEST_F(GameWindowTest, FullScreenWithSquarePixelsAndBlackBars) {
   const auto pixels = server.Screenshot(&width, &height);
   ASSERT_EQ(width, kScreenWidth);
   ASSERT_EQ(height, kScreenHeight);
+  // Without a window manager the window may sit behind a border: measure
+  // from its inside.
+  int originX = 0, originY = 0;
+  server.WindowOrigin(window, &originX, &originY);
   // The 320 × 200 page is 1280 × 799 from row 113: everything outside is a
   // black bar, and the page itself is black but for the prompt.
   int whiteTop = height, whiteBottom = -1, whiteLeft = width, whiteRight = -1;
@@ -69,10 +74,10 @@ TEST_F(GameWindowTest, FullScreenWithSquarePixelsAndBlackBars) {
   }
   // "Press any key to continue" on text row 25 (page rows 192 to 199), 25
   // cells from column 1: page x 0 to 199, four window pixels per page pixel.
-  EXPECT_GE(whiteTop, 113 + 192 * 4 - 4);
-  EXPECT_LE(whiteBottom, 911);
-  EXPECT_GE(whiteLeft, 0);
-  EXPECT_LE(whiteRight, 200 * 4);
+  EXPECT_GE(whiteTop - originY, 113 + 192 * 4 - 4);
+  EXPECT_LE(whiteBottom - originY, 911);
+  EXPECT_GE(whiteLeft - originX, 0);
+  EXPECT_LE(whiteRight - originX, 200 * 4);
   // Glyph strokes are whole page pixels: at least 4 window pixels high.
   EXPECT_GE(whiteBottom - whiteTop + 1, 4 * 6);
 }

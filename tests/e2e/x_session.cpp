@@ -119,6 +119,12 @@ std::optional<XServer::Geometry> XServer::WindowGeometry(Window window) {
   return Geometry{attributes.x, attributes.y, attributes.width, attributes.height};
 }
 
+void XServer::WindowOrigin(Window window, int* x, int* y) {
+  Window child;
+  *x = *y = 0;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, x, y, &child);
+}
+
 bool XServer::WaitForWindowSize(Window window, int width, int height, int timeoutMs) {
   const std::int64_t deadline = NowMs() + timeoutMs;
   while (NowMs() < deadline) {

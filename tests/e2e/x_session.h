@@ -34,6 +34,8 @@ class XServer {
     int x = 0, y = 0, width = 0, height = 0;
   };
   std::optional<Geometry> WindowGeometry(Window window);
+  // Where the window's inside begins on the screen (past any border).
+  void WindowOrigin(Window window, int* x, int* y);
   // Waits until the window has the size; false after the timeout.
   bool WaitForWindowSize(Window window, int width, int height, int timeoutMs);
 

@@ -1,0 +1,87 @@
+#include "frame/runtime_threads.h"
+
+#include <thread>
+
+#include "display/frame_builder.h"
+#include "display/lock_keys.h"
+#include "display/tick_count.h"
+#include "frame/program_end.h"
+#include "frame/run_state.h"
+#include "frame/runtime_errors.h"
+#include "platform/floating_point.h"
+#include "platform/platform.h"
+#include "platform/thread_unwind.h"
+#include "sound/audio_stream.h"
+
+namespace terrivox {
+
+namespace {
+
+// Presentation thread only: flips every pass; frames on odd passes, lock
+// keys on even ones.
+bool presentationPhase = false;
+
+void RaiseDivisionByZero() { RaiseError(kDivisionByZero); }
+
+}  // namespace
+
+void ResetPresentationPhase() { presentationPhase = false; }
+
+void ProgramThreadBody(ProgramRoutine routine) {
+  try {
+    SelectExtendedPrecision();
+    InstallArithmeticFaultHandler(RaiseDivisionByZero);
+    routine();
+    ExitProgram();
+  } catch (const ThreadUnwind&) {
+    // The headless machine unwinds a parked thread; the desktop never does.
+  }
+}
+
+void EventTimerThreadBody() {
+  // No event timers are defined: nothing to look at between the sleeps.
+  do {
+    SleepMilliseconds(1);
+  } while (!StopProgramSet());
+  ShutdownAcks.fetch_or(kEventTimerEnded, std::memory_order_acq_rel);
+}
+
+void Shutdown() {
+  StopProgram.store(1, std::memory_order_relaxed);
+  RequestEvent();
+  while (ShutdownAcks.load(std::memory_order_acquire) != (kProgramThreadParked | kEventTimerEnded)) {
+    SleepMilliseconds(16);
+  }
+  // No files are ever open.
+  StopAudio();
+  EndProcess(0);
+}
+
+void PresentationPass() {
+  if (CloseRequests.load(std::memory_order_relaxed) != 0) Shutdown();
+  UpdateTickCount();
+  SleepMilliseconds(15);
+  SleepMilliseconds(1);
+  if (EndRequested.load(std::memory_order_relaxed) != 0) Shutdown();
+  PumpAudio();
+  presentationPhase = !presentationPhase;
+  if (presentationPhase && AutoDisplay.load(std::memory_order_relaxed) == 1) BuildFrame();
+  if (!presentationPhase) SyncLockKeys();
+}
+
+void PresentationThreadBody() {
+  try {
+    for (;;) PresentationPass();
+  } catch (const ThreadUnwind&) {
+    // The headless machine's process end unwinds the thread.
+  }
+}
+
+void StartRuntimeThreads(ProgramRoutine routine) {
+  std::thread(ProgramThreadBody, routine).detach();
+  std::thread(EventTimerThreadBody).detach();
+  PresentationRunning.store(1, std::memory_order_release);
+  std::thread(PresentationThreadBody).detach();
+}
+
+}  // namespace terrivox
