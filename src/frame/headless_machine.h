@@ -8,7 +8,7 @@
 //   HeadlessMachine machine;
 //   machine.Start([] { SetScreenMode(7, 0, 0, kModeGiven); ReadKeys(1, 0, 0); });
 //   ASSERT_EQ(machine.RunUntilHalt(), Halt::AwaitingKey);
-//   ... read the page, push a key, machine.Resume(), ...
+//   ... read the page, push a key, machine.ResumeUntilHalt(), ...
 
 #include <functional>
 #include <thread>
