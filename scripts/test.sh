@@ -30,19 +30,30 @@ build() {
   cmake -S . -B "$dir" "$@" >/dev/null && cmake --build "$dir" -j"$jobs" >/dev/null
 }
 
-# Unit and end-to-end tests (the end-to-end tests start their own Xvfb).
-run_suite "build" build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run_suite "unit and end-to-end tests" ctest --test-dir build --output-on-failure -j"$jobs"
+# The unit tests of the X11 layers need a display: they get a private Xvfb.
+# The end-to-end tests start an Xvfb of their own for each test.
+with_display() { xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"; }
 
-# Sanitizer builds of the unit tests.
+run_suite "build" build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite "unit and end-to-end tests" with_display ctest --test-dir build --output-on-failure -j"$jobs"
+
+# Sanitizer builds: the unit tests, and the real program end to end.
+# Mesa's software OpenGL, libX11 and freeglut are not built with the thread
+# sanitizer; tests/e2e/tsan.supp names what it cannot see into.
+export ASAN_OPTIONS=detect_leaks=1
+export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/e2e/tsan.supp"
 run_suite "build with address and undefined-behaviour sanitizers" \
   build build-asan -DTERRIVOX_SANITIZE="address;undefined" -DTERRIVOX_BENCHMARKS=OFF
 run_suite "unit tests under address and undefined-behaviour sanitizers" \
-  env ASAN_OPTIONS=detect_leaks=1 build-asan/tests/terrivox_tests --gtest_brief=1
+  with_display build-asan/tests/terrivox_tests --gtest_brief=1
+run_suite "end-to-end tests under address and undefined-behaviour sanitizers" \
+  sh -c 'build-asan/tests/terrivox_e2e_tests --gtest_brief=1 && build-asan/tests/terrivox_audio_e2e_tests --gtest_brief=1'
 run_suite "build with thread sanitizer" \
   build build-tsan -DTERRIVOX_SANITIZE=thread -DTERRIVOX_BENCHMARKS=OFF
 run_suite "unit tests under thread sanitizer" \
-  setarch "$(uname -m)" -R build-tsan/tests/terrivox_tests --gtest_brief=1
+  with_display setarch "$(uname -m)" -R build-tsan/tests/terrivox_tests --gtest_brief=1
+run_suite "end-to-end tests under thread sanitizer" \
+  setarch "$(uname -m)" -R sh -c 'build-tsan/tests/terrivox_e2e_tests --gtest_brief=1 && build-tsan/tests/terrivox_audio_e2e_tests --gtest_brief=1'
 
 echo
 if [ "$failed" -gt 0 ]; then
