@@ -1,6 +1,7 @@
 // Console operations of the program frame and the screen pages.
 
 #include "console.h"
+#include "display/presentation.h"
 #include "frame/program_end.h"
 #include "frame/runtime_errors.h"
 #include "page_png.h"
@@ -19,6 +20,8 @@ void DoClearScreen(const Line& line, std::string&) {
 }
 
 void DoHideKeyLegend(const Line&, std::string&) { HideKeyLegend(); }
+
+void DoSetFullScreen(const Line& line, std::string&) { SetFullScreen(line.Int(0), line.Int(1)); }
 
 void DoRaiseError(const Line& line, std::string& output) {
   output = FormatNumber(RaiseError(line.Int(0))) + "\n";
@@ -43,6 +46,7 @@ void RegisterFrameCommands(CommandTable& table) {
   Register(table, {"SetScreenMode", "MODE ACTIVE VISIBLE GIVEN", DoSetScreenMode});
   Register(table, {"ClearScreen", "KIND COLOR GIVEN", DoClearScreen});
   Register(table, {"HideKeyLegend", "", DoHideKeyLegend});
+  Register(table, {"SetFullScreen", "METHOD FLAGS", DoSetFullScreen});
   Register(table, {"RaiseError", "NUMBER", DoRaiseError});
   Register(table, {"ExitProgram", "", DoExitProgram});
   Register(table, {"SavePage", "FILE", DoSavePage});
