@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include "frame/runtime_threads.h"
+#include "platform/desktop_platform.h"
+
+namespace terrivox {
+namespace {
+
+// An arithmetic fault on the program thread is the critical error 11: one
+// message box, then the process ends with status 0. (The fault is raised as
+// the signal itself: a real division by zero is undefined behaviour in C++.)
+TEST(ArithmeticFault, EndsTheProcessWithStatusZero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        unsetenv("DISPLAY");  // no box can be shown: it returns at once
+        static DesktopPlatform platform;
+        InstallPlatform(&platform);
+        ProgramThreadBody([] { std::raise(SIGFPE); });
+        std::exit(3);  // not reached
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace terrivox
