@@ -187,10 +187,40 @@ class Filler {
         StoreByte(pixel[pixelStep], fill);
         next[count++] = base + toNeighbour;
       };
-      if (entry & kLookLeft) look(-1, -1, toLeft);
-      if (entry & kLookRight) look(1, 1, toRight);
-      if (entry & kLookUp) look(-widthStep, -strideStep, toUp);
-      if (entry & kLookDown) look(widthStep, strideStep, toDown);
+      const auto lookLeft = [&] { look(-1, -1, toLeft); };
+      const auto lookRight = [&] { look(1, 1, toRight); };
+      const auto lookUp = [&] { look(-widthStep, -strideStep, toUp); };
+      const auto lookDown = [&] { look(widthStep, strideStep, toDown); };
+      // The five direction sets a listed pixel can have, each with its
+      // looks in the order left, right, up, down.
+      switch (entry & kLooksBits) {
+        case kFoundLeftLooks:
+          lookLeft();
+          lookUp();
+          lookDown();
+          break;
+        case kFoundRightLooks:
+          lookRight();
+          lookUp();
+          lookDown();
+          break;
+        case kFoundUpLooks:
+          lookLeft();
+          lookRight();
+          lookUp();
+          break;
+        case kFoundDownLooks:
+          lookLeft();
+          lookRight();
+          lookDown();
+          break;
+        default:  // kStartLooks
+          lookLeft();
+          lookRight();
+          lookUp();
+          lookDown();
+          break;
+      }
     }
     return count;
   }
