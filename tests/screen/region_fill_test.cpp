@@ -142,6 +142,55 @@ TEST_F(RegionFillTest, EachCallStartsWithACleanVisitedMap) {
   }
 }
 
+TEST_F(RegionFillTest, ReachesEveryEdgeAndCornerFromEveryCorner) {
+  struct Case {
+    float x, y;
+  } corners[] = {{0, 0}, {319, 0}, {0, 199}, {319, 199}};
+  std::uint8_t colour = 1;
+  for (const Case& c : corners) {
+    FillRegion(c.x, c.y, colour, 4, 0, kFillAndBorder);
+    EXPECT_EQ(CountColour(colour), 64'000) << c.x << "," << c.y;
+    ++colour;
+  }
+  // A border column next to the left edge and a border row next to the
+  // bottom edge: the fill must not run along the page's rows from one edge
+  // to the other.
+  ClearScreen(0, 0, 0);
+  DrawLine(1, 0, 1, 199, 4, kLineKind, 0, kLineMask);
+  DrawLine(0, 198, 319, 198, 4, kLineKind, 0, kLineMask);
+  FillRegion(319, 0, 6, 4, 0, kFillAndBorder);
+  EXPECT_EQ(CountColour(6), 318 * 198);
+  EXPECT_EQ(Pixel(0, 0), 0);
+  EXPECT_EQ(Pixel(0, 197), 0);
+  EXPECT_EQ(Pixel(319, 199), 0);
+}
+
+TEST_F(RegionFillTest, AClippedFillLeavesNoTraceForTheNextFill) {
+  Page().clipLeft = 100;
+  Page().clipTop = 50;
+  Page().clipRight = 219;
+  Page().clipBottom = 149;
+  FillRegion(150, 100, 3, 4, 0, kFillAndBorder);
+  EXPECT_EQ(CountColour(3), 120 * 100);
+  // The same fill with the whole page as the rectangle passes where the
+  // edges of the smaller rectangle were.
+  Page().clipLeft = 0;
+  Page().clipTop = 0;
+  Page().clipRight = 319;
+  Page().clipBottom = 199;
+  FillRegion(150, 100, 5, 4, 0, kFillAndBorder);
+  EXPECT_EQ(CountColour(5), 64'000);
+  // A rectangle that reaches the page's edges on two sides.
+  Page().clipLeft = 200;
+  Page().clipTop = 0;
+  Page().clipRight = 319;
+  Page().clipBottom = 99;
+  FillRegion(319, 99, 7, 4, 0, kFillAndBorder);
+  EXPECT_EQ(CountColour(7), 120 * 100);
+  EXPECT_EQ(Pixel(199, 0), 5);
+  EXPECT_EQ(Pixel(319, 100), 5);
+}
+
 TEST_F(RegionFillTest, AgreesWithASearchOnRandomPages) {
   std::mt19937 random(20240611);
   for (int round = 0; round < 25; ++round) {
