@@ -37,6 +37,14 @@ std::vector<std::uint8_t> ExpectedFill(std::vector<std::uint8_t> page, int x, in
   return page;
 }
 
+void SetClip(int left, int top, int right, int bottom) {
+  ScreenImage& page = DrawingPage();
+  page.clipLeft = left;
+  page.clipTop = top;
+  page.clipRight = right;
+  page.clipBottom = bottom;
+}
+
 TEST_F(RegionFillTest, EmptyPageFillsToTheEdges) {
   FillRegion(160, 100, 3, 4, 0, kFillAndBorder);
   EXPECT_EQ(CountColour(3), 64'000);
@@ -120,10 +128,7 @@ TEST_F(RegionFillTest, RelativeStartAddsTheGraphicsCursor) {
 }
 
 TEST_F(RegionFillTest, ClippingRectangleLimitsTheFill) {
-  Page().clipLeft = 10;
-  Page().clipTop = 20;
-  Page().clipRight = 29;
-  Page().clipBottom = 24;
+  SetClip(10, 20, 29, 24);
   FillRegion(12, 22, 7, 4, 0, kFillAndBorder);
   EXPECT_EQ(CountColour(7), 20 * 5);
   EXPECT_EQ(Pixel(10, 20), 7);
@@ -166,25 +171,16 @@ TEST_F(RegionFillTest, ReachesEveryEdgeAndCornerFromEveryCorner) {
 }
 
 TEST_F(RegionFillTest, AClippedFillLeavesNoTraceForTheNextFill) {
-  Page().clipLeft = 100;
-  Page().clipTop = 50;
-  Page().clipRight = 219;
-  Page().clipBottom = 149;
+  SetClip(100, 50, 219, 149);
   FillRegion(150, 100, 3, 4, 0, kFillAndBorder);
   EXPECT_EQ(CountColour(3), 120 * 100);
   // The same fill with the whole page as the rectangle passes where the
   // edges of the smaller rectangle were.
-  Page().clipLeft = 0;
-  Page().clipTop = 0;
-  Page().clipRight = 319;
-  Page().clipBottom = 199;
+  SetClip(0, 0, 319, 199);
   FillRegion(150, 100, 5, 4, 0, kFillAndBorder);
   EXPECT_EQ(CountColour(5), 64'000);
   // A rectangle that reaches the page's edges on two sides.
-  Page().clipLeft = 200;
-  Page().clipTop = 0;
-  Page().clipRight = 319;
-  Page().clipBottom = 99;
+  SetClip(200, 0, 319, 99);
   FillRegion(319, 99, 7, 4, 0, kFillAndBorder);
   EXPECT_EQ(CountColour(7), 120 * 100);
   EXPECT_EQ(Pixel(199, 0), 5);
