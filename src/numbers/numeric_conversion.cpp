@@ -25,9 +25,11 @@ Integer RoundInto(Real value) {
 
 }  // namespace
 
+#if !defined(__SSE2__)
 std::int32_t RoundToInteger(float value) { return RoundInto<std::int32_t>(value); }
 
 std::int32_t RoundToInteger(double value) { return RoundInto<std::int32_t>(value); }
+#endif
 
 std::int64_t RoundToInteger(Extended value) {
   constexpr Extended kTwoTo63 = 9223372036854775808.0L;

@@ -8,14 +8,26 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace terrivox {
 
 using Extended = long double;
 
-// Nearest integer, ties to even. A value outside the width, or a NaN, gives
-// the most negative value of the width.
+// Nearest integer, ties to even (the current rounding mode). A value outside
+// the width, or a NaN, gives the most negative value of the width.
+#if defined(__SSE2__)
+// One conversion instruction each: it rounds in the current mode and gives
+// 0x80000000, the integer-indefinite value, for anything that does not fit
+// and for a NaN. Inline, since every pixel coordinate passes through here.
+inline std::int32_t RoundToInteger(float value) { return _mm_cvtss_si32(_mm_set_ss(value)); }
+inline std::int32_t RoundToInteger(double value) { return _mm_cvtsd_si32(_mm_set_sd(value)); }
+#else
 std::int32_t RoundToInteger(float value);
 std::int32_t RoundToInteger(double value);
+#endif
 // Accepts values up to 2^64 - 1: from 2^63 up the result is the unsigned
 // 64-bit pattern.
 std::int64_t RoundToInteger(Extended value);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 
@@ -39,6 +40,62 @@ TEST(RoundToInteger, OutOfRangeAndNanGiveTheMostNegativeValue) {
   EXPECT_EQ(RoundToInteger(std::numeric_limits<double>::infinity()), min32);
   EXPECT_EQ(RoundToInteger(static_cast<Extended>(nan)), std::numeric_limits<std::int64_t>::min());
   EXPECT_EQ(RoundToInteger(-1e30L), std::numeric_limits<std::int64_t>::min());
+}
+
+TEST(RoundToInteger, EdgesOfThe32BitWidth) {
+  const std::int32_t min32 = std::numeric_limits<std::int32_t>::min();
+  const float floatBelowTwoTo31 = std::nextafter(2147483648.0f, 0.0f);  // 2147483520
+  EXPECT_EQ(RoundToInteger(floatBelowTwoTo31), 2147483520);
+  EXPECT_EQ(RoundToInteger(2147483648.0f), min32);
+  EXPECT_EQ(RoundToInteger(-2147483648.0f), min32);
+  EXPECT_EQ(RoundToInteger(std::nextafter(-2147483648.0f, 0.0f)), -2147483520);
+  EXPECT_EQ(RoundToInteger(std::nextafter(-2147483648.0f, -3e9f)), min32);
+  EXPECT_EQ(RoundToInteger(std::numeric_limits<float>::infinity()), min32);
+  EXPECT_EQ(RoundToInteger(-std::numeric_limits<float>::infinity()), min32);
+  EXPECT_EQ(RoundToInteger(-std::numeric_limits<double>::infinity()), min32);
+
+  struct Case {
+    double value;
+    std::int32_t expected;
+  } cases[] = {
+      {2147483646.5, 2147483646},  // a tie goes to the even neighbour, also at the top
+      {2147483647.49, 2147483647},
+      {-2147483647.4, -2147483647},
+      {-2147483647.5, min32},      // rounds to -2^31, which fits
+      {-2147483648.5, min32},      // also rounds to -2^31
+      {-2147483648.51, min32},     // rounds below -2^31: does not fit
+      {-0.5, 0},
+      {0.5, 0},
+      {-1.5, -2},
+      {1e-300, 0},
+      {-1e-300, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RoundToInteger(c.value), c.expected) << c.value;
+}
+
+// The conversions round in the current mode, whatever it is; the program
+// only ever runs with nearest-value rounding.
+TEST(RoundToInteger, FollowsTheCurrentRoundingMode) {
+  volatile float single = 2.5f;
+  volatile double twice = -2.5;
+  volatile Extended extended = 2.5L;
+  ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
+  const std::int32_t singleUp = RoundToInteger(single);
+  const std::int32_t doubleUp = RoundToInteger(twice);
+  const std::int64_t extendedUp = RoundToInteger(extended);
+  ASSERT_EQ(std::fesetround(FE_DOWNWARD), 0);
+  const std::int32_t singleDown = RoundToInteger(single);
+  const std::int32_t doubleDown = RoundToInteger(twice);
+  const std::int64_t extendedDown = RoundToInteger(extended);
+  ASSERT_EQ(std::fesetround(FE_TONEAREST), 0);
+  EXPECT_EQ(singleUp, 3);
+  EXPECT_EQ(doubleUp, -2);
+  EXPECT_EQ(extendedUp, 3);
+  EXPECT_EQ(singleDown, 2);
+  EXPECT_EQ(doubleDown, -3);
+  EXPECT_EQ(extendedDown, 2);
+  EXPECT_EQ(RoundToInteger(single), 2);
+  EXPECT_EQ(RoundToInteger(twice), -2);
 }
 
 TEST(RoundToInteger, ExtendedFormGivesUnsignedPatternsFromTwoTo63) {

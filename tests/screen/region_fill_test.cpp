@@ -37,6 +37,14 @@ std::vector<std::uint8_t> ExpectedFill(std::vector<std::uint8_t> page, int x, in
   return page;
 }
 
+void SetClip(int left, int top, int right, int bottom) {
+  ScreenImage& page = DrawingPage();
+  page.clipLeft = left;
+  page.clipTop = top;
+  page.clipRight = right;
+  page.clipBottom = bottom;
+}
+
 TEST_F(RegionFillTest, EmptyPageFillsToTheEdges) {
   FillRegion(160, 100, 3, 4, 0, kFillAndBorder);
   EXPECT_EQ(CountColour(3), 64'000);
@@ -120,10 +128,7 @@ TEST_F(RegionFillTest, RelativeStartAddsTheGraphicsCursor) {
 }
 
 TEST_F(RegionFillTest, ClippingRectangleLimitsTheFill) {
-  Page().clipLeft = 10;
-  Page().clipTop = 20;
-  Page().clipRight = 29;
-  Page().clipBottom = 24;
+  SetClip(10, 20, 29, 24);
   FillRegion(12, 22, 7, 4, 0, kFillAndBorder);
   EXPECT_EQ(CountColour(7), 20 * 5);
   EXPECT_EQ(Pixel(10, 20), 7);
@@ -140,6 +145,46 @@ TEST_F(RegionFillTest, EachCallStartsWithACleanVisitedMap) {
     for (int x = 0; x < 100; x += 9) ASSERT_EQ(Pixel(x, 150), colour) << int{colour};
     EXPECT_EQ(Pixel(200, 150), 0);
   }
+}
+
+TEST_F(RegionFillTest, ReachesEveryEdgeAndCornerFromEveryCorner) {
+  struct Case {
+    float x, y;
+  } corners[] = {{0, 0}, {319, 0}, {0, 199}, {319, 199}};
+  std::uint8_t colour = 1;
+  for (const Case& c : corners) {
+    FillRegion(c.x, c.y, colour, 4, 0, kFillAndBorder);
+    EXPECT_EQ(CountColour(colour), 64'000) << c.x << "," << c.y;
+    ++colour;
+  }
+  // A border column next to the left edge and a border row next to the
+  // bottom edge: the fill must not run along the page's rows from one edge
+  // to the other.
+  ClearScreen(0, 0, 0);
+  DrawLine(1, 0, 1, 199, 4, kLineKind, 0, kLineMask);
+  DrawLine(0, 198, 319, 198, 4, kLineKind, 0, kLineMask);
+  FillRegion(319, 0, 6, 4, 0, kFillAndBorder);
+  EXPECT_EQ(CountColour(6), 318 * 198);
+  EXPECT_EQ(Pixel(0, 0), 0);
+  EXPECT_EQ(Pixel(0, 197), 0);
+  EXPECT_EQ(Pixel(319, 199), 0);
+}
+
+TEST_F(RegionFillTest, AClippedFillLeavesNoTraceForTheNextFill) {
+  SetClip(100, 50, 219, 149);
+  FillRegion(150, 100, 3, 4, 0, kFillAndBorder);
+  EXPECT_EQ(CountColour(3), 120 * 100);
+  // The same fill with the whole page as the rectangle passes where the
+  // edges of the smaller rectangle were.
+  SetClip(0, 0, 319, 199);
+  FillRegion(150, 100, 5, 4, 0, kFillAndBorder);
+  EXPECT_EQ(CountColour(5), 64'000);
+  // A rectangle that reaches the page's edges on two sides.
+  SetClip(200, 0, 319, 99);
+  FillRegion(319, 99, 7, 4, 0, kFillAndBorder);
+  EXPECT_EQ(CountColour(7), 120 * 100);
+  EXPECT_EQ(Pixel(199, 0), 5);
+  EXPECT_EQ(Pixel(319, 100), 5);
 }
 
 TEST_F(RegionFillTest, AgreesWithASearchOnRandomPages) {
