@@ -158,7 +158,7 @@ class KeyProbeTest : public testing::Test {
   }
 
   // What one screenshot shows of the window against a presentation.
-  struct Inspection {
+  struct ScreenLook {
     int windowWidth = 0, windowHeight = 0;
     Rect expected;        // the frame's rectangle on the screen, cut to the screen
     Rect seen;            // from the top-left box's outer corner to the bottom-right box's
@@ -168,8 +168,8 @@ class KeyProbeTest : public testing::Test {
     std::string text;
   };
 
-  Inspection Inspect(const Presentation& presentation) {
-    Inspection look;
+  ScreenLook Look(const Presentation& presentation) {
+    ScreenLook look;
     int width = 0, height = 0, x = 0, y = 0;
     const auto pixels = server.Screenshot(&width, &height);
     server.WindowOrigin(window, &x, &y);
@@ -214,7 +214,7 @@ class KeyProbeTest : public testing::Test {
   testing::AssertionResult WaitForPresentation(const Presentation& presentation) {
     const std::int64_t deadline = NowMs() + kTimeoutMs;
     while (true) {
-      const Inspection look = Inspect(presentation);
+      const ScreenLook look = Look(presentation);
       if (look.matches) return testing::AssertionSuccess();
       if (NowMs() >= deadline) return testing::AssertionFailure() << look.text;
       SleepMs(50);
