@@ -39,6 +39,7 @@ constexpr unsigned kCapsLockKeycode = 66;
 constexpr unsigned kCtrlFlag = 1u << 2;
 constexpr unsigned kNumLockFlag = 1u << 5;
 constexpr unsigned kCapsLockFlag = 1u << 6;
+constexpr unsigned kInsertFlag = 1u << 7;
 
 // The probe's corner boxes, as the screen shows them.
 constexpr std::uint32_t kTopLeftColour = 0xFF5555;
@@ -72,6 +73,13 @@ class ProbeLines {
     std::string rest = lines_[kind].front();
     lines_[kind].pop_front();
     return rest;
+  }
+
+  // Every line of that kind read so far and not yet taken.
+  std::vector<std::string> TakeAll(const std::string& kind) {
+    std::vector<std::string> taken(lines_[kind].begin(), lines_[kind].end());
+    lines_[kind].clear();
+    return taken;
   }
 
   // Waits for a flag byte with the bit on or off; false after the timeout.
@@ -332,6 +340,50 @@ TEST_F(KeyProbeTest, CapsLockGivesCapitalsAndShiftSmallLetters) {
   SetLock(XK_Caps_Lock, kCapsLockKeycode, kCapsLockFlag, false);
   server.TapKey(XK_q);
   ExpectKeystroke("71 10", "71", "q without Caps Lock");
+}
+
+// --- Held keys ---
+
+struct HeldKey {
+  KeySym key;
+  const char* queued;
+};
+
+const HeldKey kHeldKeys[] = {{XK_a, "61 1E"}, {XK_Insert, "00 52"}};
+
+TEST_F(KeyProbeTest, AHeldKeyRepeatsAndInsertSwitchesInsertModeOnce) {
+  for (const HeldKey& held : kHeldKeys) {
+    const unsigned keycode = XKeysymToKeycode(server.display(), held.key);
+    ASSERT_NE(keycode, 0u);
+    // Held past the server's repeat delay: a keystroke for the press and one
+    // for each repeat.
+    server.PressKeycode(keycode, true);
+    for (int keystroke = 0; keystroke < 4; ++keystroke) {
+      ExpectKeystroke(held.queued, std::string(held.queued).substr(0, 2),
+                      std::string(XKeysymToString(held.key)) + " held, keystroke " + std::to_string(keystroke));
+    }
+    server.PressKeycode(keycode, false);
+    // Whatever repeats came before the release, the next key is the marker.
+    server.TapKey(XK_x);
+    while (true) {
+      const std::optional<std::string> queued = lines->Next("queued");
+      ASSERT_TRUE(queued.has_value()) << "the marker did not come";
+      const std::optional<std::string> read = lines->Next("read");
+      if (*queued == "78 2D") {
+        EXPECT_EQ(read, "78");
+        break;
+      }
+      EXPECT_EQ(*queued, held.queued);
+    }
+  }
+  // Insert mode went on with the first press of Insert and stayed on
+  // through its repeats.
+  std::vector<bool> insertMode;
+  for (const std::string& flags : lines->TakeAll("flags")) {
+    const bool on = (std::stoul(flags, nullptr, 16) & kInsertFlag) != 0;
+    if (insertMode.empty() || insertMode.back() != on) insertMode.push_back(on);
+  }
+  EXPECT_EQ(insertMode, (std::vector<bool>{false, true}));
 }
 
 // --- Alt+Enter ---
