@@ -37,6 +37,7 @@ constexpr unsigned kCapsLockKeycode = 66;
 
 // Bits of the keyboard flag byte the probe reports.
 constexpr unsigned kCtrlFlag = 1u << 2;
+constexpr unsigned kModifierFlags = 0x0F;  // right Shift, left Shift, Ctrl, Alt
 constexpr unsigned kNumLockFlag = 1u << 5;
 constexpr unsigned kCapsLockFlag = 1u << 6;
 constexpr unsigned kInsertFlag = 1u << 7;
@@ -68,12 +69,17 @@ class ProbeLines {
       if (!line) return std::nullopt;
       const std::size_t space = line->find(' ');
       const std::string lineKind = line->substr(0, space);
-      lines_[lineKind].push_back(space == std::string::npos ? "" : line->substr(space + 1));
+      const std::string rest = space == std::string::npos ? "" : line->substr(space + 1);
+      lines_[lineKind].push_back(rest);
+      if (lineKind == "flags") lastFlags_ = std::stoul(rest, nullptr, 16);
     }
     std::string rest = lines_[kind].front();
     lines_[kind].pop_front();
     return rest;
   }
+
+  // The flag byte as the newest flags line read so far gave it.
+  unsigned LastFlags() const { return lastFlags_; }
 
   // Every line of that kind read so far and not yet taken.
   std::vector<std::string> TakeAll(const std::string& kind) {
@@ -97,6 +103,7 @@ class ProbeLines {
  private:
   GameProcess& probe_;
   std::map<std::string, std::deque<std::string>> lines_;
+  unsigned lastFlags_ = 0;
 };
 
 bool NearColour(std::uint32_t pixel, std::uint32_t colour) {
@@ -250,6 +257,18 @@ class KeyProbeTest : public testing::Test {
     EXPECT_EQ(lines->Next("read"), read) << what;
   }
 
+  // After the keys sent so far no Shift, Ctrl or Alt is held for the
+  // program: each key's release came through. Two marker keys: the probe
+  // reports a flag change at the latest right after the next keystroke, so
+  // once the second marker is in, every earlier change has been reported.
+  void ExpectNoModifierHeld() {
+    for (int marker = 0; marker < 2; ++marker) {
+      server.TapKey(XK_x);
+      ExpectKeystroke("78 2D", "78", "marker");
+    }
+    EXPECT_EQ(lines->LastFlags() & kModifierFlags, 0u) << "flags " << std::hex << lines->LastFlags();
+  }
+
   XServer server{kScreenWidth, kScreenHeight};
   std::optional<GameProcess> probe;
   std::optional<ProbeLines> lines;
@@ -321,13 +340,44 @@ const TypedKey kTypedKeys[] = {
     {XK_y, {XK_Shift_L}, "59 15"}, {XK_6, {XK_Shift_L}, "5E 07"}, {XK_space, {}, "20 39"},
 };
 
+// A key with its modifiers as text, for messages.
+std::string KeyName(KeySym key, const std::vector<KeySym>& modifiers) {
+  std::string name;
+  for (KeySym modifier : modifiers) name += std::string(XKeysymToString(modifier)) + "+";
+  return name + XKeysymToString(key);
+}
+
 TEST_F(KeyProbeTest, TypedLettersCaretAndSpaceArriveAsTheirCharacters) {
   for (const TypedKey& key : kTypedKeys) {
     server.TapKey(key.key, key.modifiers);
     const std::string queued = key.queued;
-    ExpectKeystroke(queued, queued.substr(0, 2),
-                    std::string(XKeysymToString(key.key)) + (key.modifiers.empty() ? "" : " with Shift"));
+    ExpectKeystroke(queued, queued.substr(0, 2), KeyName(key.key, key.modifiers));
   }
+  ExpectNoModifierHeld();
+}
+
+// Other keys through the window's two roads (characters and special keys)
+// and the modifiers' columns of the translation.
+const TypedKey kOtherKeys[] = {
+    {XK_a, {XK_Control_L}, "01 1E"},              // Ctrl+A comes as 1, is 'a' again, then Ctrl's 1
+    {XK_a, {XK_Control_L, XK_Shift_L}, "01 1E"},  // and as 'A' with Shift
+    {XK_q, {XK_Alt_L}, "00 10"},                  // Alt: character 0 and the scan code
+    {XK_Return, {}, "0D 1C"},
+    {XK_Escape, {}, "1B 01"},
+    {XK_BackSpace, {}, "08 0E"},
+    {XK_Delete, {}, "00 53"},  // the window's character 127
+    {XK_Up, {}, "00 48"},
+    {XK_F1, {}, "00 3B"},
+    {XK_F1, {XK_Shift_L}, "00 54"},
+};
+
+TEST_F(KeyProbeTest, ControlAltAndSpecialKeysArriveAsPcKeystrokes) {
+  for (const TypedKey& key : kOtherKeys) {
+    server.TapKey(key.key, key.modifiers);
+    const std::string queued = key.queued;
+    ExpectKeystroke(queued, queued.substr(0, 2), KeyName(key.key, key.modifiers));
+  }
+  ExpectNoModifierHeld();
 }
 
 TEST_F(KeyProbeTest, CapsLockGivesCapitalsAndShiftSmallLetters) {
