@@ -1,8 +1,9 @@
 // The keyboard in a real window: keys sent through XTest to the key probe
 // (the game's runtime and window with a routine that reads keys and reports
 // them) arrive in its key queue and through ReadKeys as a PC keyboard would
-// deliver them; the keys that act on the program itself (Alt+Enter, Alt+F4,
-// Pause, Ctrl+Break) do so and never reach the queue.
+// deliver them, a held key once per repeat; the keys that act on the program
+// itself (Alt+Enter, Alt+F4, Pause, Ctrl+Break) do so and never reach the
+// queue.
 //
 // No window manager runs on the private server: keys go to the window under
 // the pointer, so the pointer is moved into the window before keys are sent.
@@ -14,8 +15,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <iterator>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
