@@ -19,6 +19,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -147,6 +148,20 @@ constexpr Presentation kWindowed{"windowed", 320, 200, 0, 0, 319, 199, false};
 constexpr Presentation kStretched{"stretched", 1280, 1024, 0, 0, 1279, 1023, false};
 constexpr Presentation kStretchedSmooth{"stretched smooth", 1280, 1024, 0, 0, 1279, 1023, true};
 
+// A key typed with modifiers held, and the keystroke it should store.
+struct TypedKey {
+  KeySym key;
+  std::vector<KeySym> modifiers;
+  const char* queued;
+};
+
+// A key with its modifiers as text, for messages.
+std::string KeyName(KeySym key, const std::vector<KeySym>& modifiers) {
+  std::string name;
+  for (KeySym modifier : modifiers) name += std::string(XKeysymToString(modifier)) + "+";
+  return name + XKeysymToString(key);
+}
+
 class KeyProbeTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -258,6 +273,15 @@ class KeyProbeTest : public testing::Test {
     EXPECT_EQ(lines->Next("read"), read) << what;
   }
 
+  // Types each key and expects its keystroke in the queue and from ReadKeys.
+  void ExpectTypedKeys(std::span<const TypedKey> keys) {
+    for (const TypedKey& key : keys) {
+      server.TapKey(key.key, key.modifiers);
+      const std::string queued = key.queued;
+      ExpectKeystroke(queued, queued.substr(0, 2), KeyName(key.key, key.modifiers));
+    }
+  }
+
   // After the keys sent so far no Shift, Ctrl or Alt is held for the
   // program: each key's release came through. Two marker keys: the probe
   // reports a flag change at the latest right after the next keystroke, so
@@ -325,12 +349,6 @@ TEST_F(KeyProbeTest, KeypadDigitsWithNumLockAndArrowsWithout) {
 
 // --- Typed characters ---
 
-struct TypedKey {
-  KeySym key;
-  std::vector<KeySym> modifiers;
-  const char* queued;
-};
-
 // The game's letters in both cases, "^" and space.
 const TypedKey kTypedKeys[] = {
     {XK_l, {}, "6C 26"},           {XK_l, {XK_Shift_L}, "4C 26"}, {XK_r, {}, "72 13"},
@@ -341,19 +359,8 @@ const TypedKey kTypedKeys[] = {
     {XK_y, {XK_Shift_L}, "59 15"}, {XK_6, {XK_Shift_L}, "5E 07"}, {XK_space, {}, "20 39"},
 };
 
-// A key with its modifiers as text, for messages.
-std::string KeyName(KeySym key, const std::vector<KeySym>& modifiers) {
-  std::string name;
-  for (KeySym modifier : modifiers) name += std::string(XKeysymToString(modifier)) + "+";
-  return name + XKeysymToString(key);
-}
-
 TEST_F(KeyProbeTest, TypedLettersCaretAndSpaceArriveAsTheirCharacters) {
-  for (const TypedKey& key : kTypedKeys) {
-    server.TapKey(key.key, key.modifiers);
-    const std::string queued = key.queued;
-    ExpectKeystroke(queued, queued.substr(0, 2), KeyName(key.key, key.modifiers));
-  }
+  ExpectTypedKeys(kTypedKeys);
   ExpectNoModifierHeld();
 }
 
@@ -373,11 +380,7 @@ const TypedKey kOtherKeys[] = {
 };
 
 TEST_F(KeyProbeTest, ControlAltAndSpecialKeysArriveAsPcKeystrokes) {
-  for (const TypedKey& key : kOtherKeys) {
-    server.TapKey(key.key, key.modifiers);
-    const std::string queued = key.queued;
-    ExpectKeystroke(queued, queued.substr(0, 2), KeyName(key.key, key.modifiers));
-  }
+  ExpectTypedKeys(kOtherKeys);
   ExpectNoModifierHeld();
 }
 
@@ -501,22 +504,25 @@ INSTANTIATE_TEST_SUITE_P(Keys, EndingKeyTest, testing::ValuesIn(kEndingKeys),
 
 // --- Pause ---
 
-TEST_F(KeyProbeTest, PauseHoldsTheProgramAndTheFirstKeyOnlyResumes) {
-  server.TapKey(XK_Pause);
-  ASSERT_EQ(lines->Next("paused"), "");
-  server.TapKey(XK_a);
-  ASSERT_EQ(lines->Next("resumed"), "");
-  server.TapKey(XK_b);
-  // The a only resumed: the first keystroke queued and read is the b.
-  ExpectKeystroke("62 30", "62", "the key after the resuming one");
+struct PauseRound {
+  KeySym resume;       // the first key after Pause: only resumes
+  KeySym next;         // the second: queued
+  const char* queued;
+};
 
-  // Again: a pause is not used up by the first.
-  server.TapKey(XK_Pause);
-  ASSERT_EQ(lines->Next("paused"), "");
-  server.TapKey(XK_space);
-  ASSERT_EQ(lines->Next("resumed"), "");
-  server.TapKey(XK_c);
-  ExpectKeystroke("63 2E", "63", "the key after the second resume");
+// Twice in a row: a pause is not used up by the first.
+constexpr PauseRound kPauseRounds[] = {{XK_a, XK_b, "62 30"}, {XK_space, XK_c, "63 2E"}};
+
+TEST_F(KeyProbeTest, PauseHoldsTheProgramAndTheFirstKeyOnlyResumes) {
+  for (const PauseRound& round : kPauseRounds) {
+    server.TapKey(XK_Pause);
+    ASSERT_EQ(lines->Next("paused"), "");
+    server.TapKey(round.resume);
+    ASSERT_EQ(lines->Next("resumed"), "");
+    server.TapKey(round.next);
+    // The resuming key left nothing: the first keystroke queued and read is the next one.
+    ExpectKeystroke(round.queued, std::string(round.queued).substr(0, 2), "the key after the resuming one");
+  }
   EXPECT_TRUE(probe->Running());
 }
 

@@ -11,6 +11,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+#include "support/x_test_window.h"
 #endif
 
 namespace terrivox {
@@ -35,14 +37,7 @@ class KeyRepeatTest : public ::testing::Test {
     key_ = XKeysymToKeycode(tester_, XK_a);
     if (key_ == 0) GTEST_SKIP() << "the keymap has no a key";
 
-    window_ = XCreateSimpleWindow(listener_, DefaultRootWindow(listener_), 0, 0, 64, 64, 0, 0, 0);
-    XSelectInput(listener_, window_, StructureNotifyMask | KeyPressMask | KeyReleaseMask);
-    XMapWindow(listener_, window_);
-    XEvent mapped;
-    do XNextEvent(listener_, &mapped);
-    while (mapped.type != MapNotify);
-    XSetInputFocus(listener_, window_, RevertToParent, CurrentTime);
-    XSync(listener_, False);
+    window_ = MapFocusedTestWindow(listener_, KeyPressMask | KeyReleaseMask);
   }
 
   void TearDown() override {

@@ -1,8 +1,8 @@
 // A test tool: the runtime, window and keyboard of the game with a routine
-// that only reads keys. It opens like the game (320 × 200, full screen with
-// square pixels, the 8 × 8 font), draws a filled box of its own colour into
-// each corner of the page so that screenshots can find the frame, and then
-// reads one keystroke after another with ReadKeys(1, 0, 0).
+// that only reads keys. It opens with the game's own opening (320 × 200,
+// full screen with square pixels, the 8 × 8 font), draws a filled box of its
+// own colour into each corner of the page so that screenshots can find the
+// frame, and then reads one keystroke after another with ReadKeys(1, 0, 0).
 //
 // What it sees goes to standard output, one line each, as soon as it happens:
 //   ready            the opening is done and the key loop begins
@@ -24,14 +24,13 @@
 #include "display/key_queue.h"
 #include "display/keyboard_flags.h"
 #include "display/low_memory.h"
-#include "display/presentation.h"
 #include "display/read_keys.h"
 #include "frame/run_state.h"
 #include "frame/runtime_main.h"
 #include "frame/statement_check.h"
+#include "game/start_game.h"
 #include "platform/platform.h"
 #include "screen/draw_line.h"
-#include "screen/screen_mode.h"
 #include "screen/text_output.h"
 
 namespace terrivox {
@@ -98,16 +97,7 @@ void WatchKeyboard() {
 }
 
 void KeyProbe() {
-  ClearScreen(0, 0, 0);
-  EndOfStatement(1);
-  HideKeyLegend();
-  EndOfStatement(2);
-  SetScreenMode(7, 0, 0, kModeGiven);
-  EndOfStatement(3);
-  SetFullScreen(3, 0);
-  EndOfStatement(4);
-  SetFont(8, 0, kFontGiven);
-  EndOfStatement(5);
+  OpenGameScreen();
   for (const CornerBox& box : kCornerBoxes) {
     DrawLine(box.x1, box.y1, box.x2, box.y2, box.colour, kFilledBoxKind, 0,
              kLineFirstPointGiven | kLineColorGiven);
