@@ -4,6 +4,7 @@
 #include <GL/glx.h>
 
 #include "display/keyboard_callbacks.h"
+#include "platform/x11_key_repeat.h"
 #include "platform/x11_pause_break.h"
 
 namespace terrivox {
@@ -13,6 +14,8 @@ void RegisterKeyboardCallbacks() {
   glutKeyboardUpFunc(KeyboardUpCallback);
   glutSpecialFunc(SpecialDownCallback);
   glutSpecialUpFunc(SpecialUpCallback);
+  // The window thread's current display is the window library's connection.
+  ReportRepeatsAsPresses(glXGetCurrentDisplay());
 }
 
 void StartWindowKeyWatch() {

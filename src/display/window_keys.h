@@ -4,7 +4,9 @@
 
 namespace terrivox {
 
-// Registers keyboard down/up and special-key down/up, in that order.
+// Registers keyboard down/up and special-key down/up, in that order, and
+// has a held key's repeats come as presses alone (window thread, after the
+// window exists).
 void RegisterKeyboardCallbacks();
 
 // Starts watching the current window for Pause and Break (window thread,

@@ -8,7 +8,7 @@
 
 namespace terrivox {
 
-void StartGame() {
+void OpenGameScreen() {
   ClearScreen(0, 0, 0);
   EndOfStatement(1);
   HideKeyLegend();
@@ -19,6 +19,10 @@ void StartGame() {
   EndOfStatement(4);
   SetFont(8, 0, 1);
   EndOfStatement(5);
+}
+
+void StartGame() {
+  OpenGameScreen();
   // The title page and the battles follow here once they exist; until then
   // the program ends with its closing prompt.
   EndProgram();

@@ -13,6 +13,7 @@
 
 #include "display/key_codes.h"
 #include "display/key_down_up.h"
+#include "platform/x11_key_repeat.h"
 
 namespace terrivox {
 
@@ -82,6 +83,8 @@ void StartPauseBreakWatcher(unsigned long xWindow) {
     XCloseDisplay(display);
     return;
   }
+  // A held Pause repeats as presses, as the window's keys do.
+  ReportRepeatsAsPresses(display);
   XSelectInput(display, static_cast<Window>(xWindow), KeyPressMask | KeyReleaseMask);
   // A round trip: the selection is in force before the caller goes on.
   XSync(display, False);

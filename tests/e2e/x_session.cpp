@@ -1,15 +1,18 @@
 #include "x_session.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <signal.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -186,7 +189,18 @@ void XServer::SendCloseRequest(Window window) {
   XSync(display_, False);
 }
 
-GameProcess::GameProcess(const std::string& executable, const XServer& server) {
+bool XServer::LockOn(KeySym lockKey) {
+  XkbStateRec state;
+  if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return false;
+  const unsigned mask = XkbKeysymToModifiers(display_, lockKey);
+  return mask != 0 && (state.locked_mods & mask) == mask;
+}
+
+KeySym XServer::KeycodeSymbol(unsigned keycode, int level) {
+  return XkbKeycodeToKeysym(display_, static_cast<KeyCode>(keycode), 0, level);
+}
+
+GameProcess::GameProcess(const std::string& executable, const XServer& server, bool captureOutput) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     if (std::strncmp(*entry, "DISPLAY=", 8) != 0 && std::strncmp(*entry, "ALSOFT_DRIVERS=", 15) != 0) {
@@ -199,15 +213,52 @@ GameProcess::GameProcess(const std::string& executable, const XServer& server) {
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
   const char* argv[] = {executable.c_str(), nullptr};
-  if (posix_spawn(&pid_, executable.c_str(), nullptr, nullptr, const_cast<char**>(argv), envp.data()) != 0) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  int pipeFds[2] = {-1, -1};
+  if (captureOutput && pipe2(pipeFds, O_CLOEXEC) == 0) {
+    // dup2 leaves the child's copy open across exec; both originals close.
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    output_ = pipeFds[0];
+  }
+  if (posix_spawn(&pid_, executable.c_str(), &actions, nullptr, const_cast<char**>(argv), envp.data()) != 0) {
     pid_ = -1;
   }
+  posix_spawn_file_actions_destroy(&actions);
+  if (pipeFds[1] >= 0) close(pipeFds[1]);
+  if (output_ >= 0) fcntl(output_, F_SETFL, fcntl(output_, F_GETFL) | O_NONBLOCK);
 }
 
 GameProcess::~GameProcess() {
   if (pid_ > 0 && !status_) {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
+  }
+  if (output_ >= 0) close(output_);
+}
+
+std::optional<std::string> GameProcess::ReadLine(int timeoutMs) {
+  const std::int64_t deadline = NowMs() + timeoutMs;
+  while (true) {
+    const std::size_t end = pending_.find('\n');
+    if (end != std::string::npos) {
+      std::string line = pending_.substr(0, end);
+      pending_.erase(0, end + 1);
+      return line;
+    }
+    if (output_ < 0) return std::nullopt;
+    char buffer[4096];
+    const ssize_t got = read(output_, buffer, sizeof buffer);
+    if (got > 0) {
+      pending_.append(buffer, static_cast<std::size_t>(got));
+      continue;
+    }
+    if (got == 0) return std::nullopt;  // the output has ended
+    if (errno != EAGAIN && errno != EINTR) return std::nullopt;
+    const std::int64_t left = deadline - NowMs();
+    if (left <= 0) return std::nullopt;
+    pollfd wait{output_, POLLIN, 0};
+    poll(&wait, 1, static_cast<int>(left));
   }
 }
 

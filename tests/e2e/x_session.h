@@ -49,6 +49,11 @@ class XServer {
   // A window manager's close request (WM_PROTOCOLS / WM_DELETE_WINDOW).
   void SendCloseRequest(Window window);
 
+  // Whether the lock that the key (Num_Lock, Caps_Lock) toggles is on.
+  bool LockOn(KeySym lockKey);
+  // The key code's symbol at a shift level of the first group.
+  KeySym KeycodeSymbol(unsigned keycode, int level);
+
  private:
   pid_t server_ = -1;
   Display* display_ = nullptr;
@@ -57,8 +62,9 @@ class XServer {
 
 class GameProcess {
  public:
-  // Starts the executable on the server's display, with a silent audio device.
-  GameProcess(const std::string& executable, const XServer& server);
+  // Starts the executable on the server's display, with a silent audio
+  // device; with `captureOutput` its standard output comes to ReadLine.
+  GameProcess(const std::string& executable, const XServer& server, bool captureOutput = false);
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;
@@ -68,9 +74,15 @@ class GameProcess {
   std::optional<int> WaitForExit(int timeoutMs);
   bool Running();
 
+  // The next line of the captured output, without its line break; nothing
+  // when no whole line came within the timeout or the output has ended.
+  std::optional<std::string> ReadLine(int timeoutMs);
+
  private:
   pid_t pid_ = -1;
   std::optional<int> status_;
+  int output_ = -1;     // read end of the output pipe
+  std::string pending_;  // output read but not yet returned as lines
 };
 
 // Milliseconds on a monotonic clock, for measuring how long an ending takes.

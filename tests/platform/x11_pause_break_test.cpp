@@ -15,6 +15,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+#include "support/x_test_window.h"
 #endif
 
 namespace terrivox {
@@ -47,14 +49,7 @@ class PauseBreakWatcherTest : public ::testing::Test {
     if (pause_ == 0 || control_ == 0) GTEST_SKIP() << "the keymap has no Pause or Control key";
 
     // A plain window, mapped and focused, stands in for the game's window.
-    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 64, 64, 0, 0, 0);
-    XSelectInput(display_, window_, StructureNotifyMask);
-    XMapWindow(display_, window_);
-    XEvent mapped;
-    do XNextEvent(display_, &mapped);
-    while (mapped.type != MapNotify);
-    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-    XSync(display_, False);
+    window_ = MapFocusedTestWindow(display_, 0);
   }
 
   void TearDown() override {
