@@ -13,6 +13,10 @@ namespace {
 // message box, then the process ends with status 0. (The fault is raised as
 // the signal itself: a real division by zero is undefined behaviour in C++.)
 TEST(ArithmeticFault, EndsTheProcessWithStatusZero) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the critical box is shown from the signal handler, whose allocations the thread "
+                  "sanitizer reports as signal-unsafe by design";
+#endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
