@@ -35,7 +35,8 @@ build() {
 with_display() { xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"; }
 
 run_suite "build" build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run_suite "unit and end-to-end tests" with_display ctest --test-dir build --output-on-failure -j"$jobs"
+# One at a time: the X11 unit tests share the one display.
+run_suite "unit and end-to-end tests" with_display ctest --test-dir build --output-on-failure
 
 # Sanitizer builds: the unit tests, and the real program end to end.
 # Mesa's software OpenGL, libX11 and freeglut are not built with the thread
