@@ -72,7 +72,11 @@ std::uint32_t TakeImageRecord() {
 
 void ReleaseImageRecord(std::uint32_t number) {
   ImageRecord(number) = ScreenImage{};
-  images.freed.push_back(number);
+  try {
+    images.freed.push_back(number);
+  } catch (const std::bad_alloc&) {
+    RaiseError(503);  // the stack of freed numbers cannot grow
+  }
 }
 
 std::uint32_t CreateScreenImage(std::int32_t width, std::int32_t height, std::int32_t mode) {

@@ -61,7 +61,8 @@ struct ScreenImage {
 void PrepareImageTable();
 ScreenImage& ImageRecord(std::uint32_t number);
 // A zeroed, in-use record's number; 0 when the table cannot grow (error 502
-// or 503 raised).
+// raised). Releasing a record when the stack of freed numbers cannot grow
+// raises error 503.
 std::uint32_t TakeImageRecord();
 void ReleaseImageRecord(std::uint32_t number);
 
