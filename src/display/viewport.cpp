@@ -10,34 +10,28 @@ Viewport ComputeViewport(std::int32_t frameWidth, std::int32_t frameHeight, std:
                          std::int32_t windowHeight, std::int32_t fullScreenMode, bool smoothScaling) {
   Viewport viewport;
   const bool scalingAllowed = fullScreenMode == kFullScreenStretched || fullScreenMode == kFullScreenSquarePixels;
-  viewport.smooth = scalingAllowed && smoothScaling;
-  if ((frameWidth == windowWidth && frameHeight == windowHeight) || !scalingAllowed) {
-    // The frame at its own size in the top-left corner, unsmoothed when it fits exactly.
-    if (frameWidth == windowWidth && frameHeight == windowHeight) viewport.smooth = false;
-    viewport.x1 = frameWidth - 1;
-    viewport.y1 = frameHeight - 1;
-    viewport.scaleX = static_cast<float>(viewport.x1 - viewport.x0 + 1) / static_cast<float>(frameWidth);
-    viewport.scaleY = static_cast<float>(viewport.y1 - viewport.y0 + 1) / static_cast<float>(frameHeight);
-    return viewport;
-  }
+  const bool exactFit = frameWidth == windowWidth && frameHeight == windowHeight;
+  viewport.smooth = scalingAllowed && smoothScaling && !exactFit;
   // The aspects are held as singles; the arithmetic on them is extended, so
   // 1280 / 1.60000002f is 799.99998..., which truncates to 799.
   const float windowAspect = static_cast<float>(windowWidth) / static_cast<float>(windowHeight);
   const float frameAspect = static_cast<float>(frameWidth) / static_cast<float>(frameHeight);
   const long double aspect = frameAspect;
-  if (fullScreenMode == kFullScreenSquarePixels && windowAspect != frameAspect) {
+  if (exactFit || !scalingAllowed) {
+    // The frame at its own size in the top-left corner.
+    viewport.x1 = frameWidth - 1;
+    viewport.y1 = frameHeight - 1;
+  } else if (fullScreenMode == kFullScreenSquarePixels && windowAspect != frameAspect) {
     if (windowAspect > frameAspect) {
       const auto width = static_cast<std::int32_t>(windowHeight * aspect);
       viewport.x0 = windowWidth / 2 - width / 2;
       viewport.x1 = viewport.x0 + width - 1;
-      viewport.y0 = 0;
       viewport.y1 = windowHeight - 1;
       viewport.bars = Bars::LeftRight;
     } else {
       const auto height = static_cast<std::int32_t>(windowWidth / aspect);
       viewport.y0 = windowHeight / 2 - height / 2;
       viewport.y1 = viewport.y0 + height - 1;
-      viewport.x0 = 0;
       viewport.x1 = windowWidth - 1;
       viewport.bars = Bars::TopBottom;
     }

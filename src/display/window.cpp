@@ -28,8 +28,6 @@ struct WindowState {
   bool redrawForced = false;    // set by a reshape: draw even without a new frame
   bool projectionValid = false;
   int width = 640, height = 400;
-  int previousWidth = 640, previousHeight = 400;
-  int lastFrameWidth = 640, lastFrameHeight = 400;
   GLuint texture = 0;
   int textureWidth = 0, textureHeight = 0;  // the uploaded (possibly padded) size
   const FrameSlot* textureSlot = nullptr;
@@ -208,8 +206,6 @@ void RedrawWindow() {
 
   if (FullScreenMode.load(std::memory_order_relaxed) == kWindowed &&
       FullScreenRequest.load(std::memory_order_relaxed) == kNoRequest) {
-    window.lastFrameWidth = frameWidth;
-    window.lastFrameHeight = frameHeight;
     if (frameWidth != window.width || frameHeight != window.height) {
       glutReshapeWindow(frameWidth, frameHeight);
       glutPostRedisplay();
@@ -242,8 +238,6 @@ void RefreshTimer(int) {
 }
 
 void WindowReshaped(int width, int height) {
-  window.previousWidth = window.width;
-  window.previousHeight = window.height;
   window.width = width;
   window.height = height;
   window.resizePending = false;
@@ -270,9 +264,8 @@ void RunWindow(int argc, char** argv) {
   if (glewStatus != GLEW_OK) {
     Alert(reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
   }
-  // Noted for features that draw into off-screen buffers; this program has none.
-  const bool framebufferObjects = glewIsSupported("GL_EXT_framebuffer_object");
-  (void)framebufferObjects;
+  // Framebuffer objects would serve off-screen drawing, which this program
+  // never does: their support is not looked up.
 
   glutDisplayFunc(RedrawWindow);
   glutTimerFunc(8, RefreshTimer, 0);

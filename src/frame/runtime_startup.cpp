@@ -9,6 +9,7 @@
 #include "display/presentation.h"
 #include "frame/run_state.h"
 #include "frame/runtime_errors.h"
+#include "frame/runtime_threads.h"
 #include "frame/working_directory.h"
 #include "numbers/day_clock.h"
 #include "numbers/random_numbers.h"
@@ -31,6 +32,7 @@ void ResetRuntimeModules() {
   ResetFrameBuilder();
   ResetKeyLegend();
   ResetPresentation();
+  ResetPresentationPhase();
   ResetRandomState();
   ModeChangeRequest.store(kModeChangeIdle);
   ResetHeldKeys();

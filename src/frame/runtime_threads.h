@@ -12,8 +12,8 @@ void ProgramThreadBody(ProgramRoutine routine);
 // Event-timer thread: idles in 1 ms steps until the shutdown begins.
 void EventTimerThreadBody();
 
-// One pass of the presentation thread (tick count, audio, frames, lock
-// keys); false once the shutdown has been carried out.
+// One pass of the presentation thread: tick count, audio, frames, lock
+// keys; the shutdown when the program is to end (it never returns then).
 void PresentationPass();
 
 // Presentation thread: passes of about 16 ms until it ends the process.
