@@ -5,10 +5,11 @@ namespace terrivox {
 
 // The program's opening steps: leave the start-up text screen for the
 // 320 × 200, 16-colour page in full screen with square pixels and the 8 × 8
-// font (statements 1 to 5).
+// font.
 void OpenGameScreen();
 
-// The opening, then the game.
-void StartGame();
+// The opening, the game's constants, then the title page and everything
+// after it. Ends only with the program.
+[[noreturn]] void StartGame();
 
 }  // namespace terrivox

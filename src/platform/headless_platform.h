@@ -23,6 +23,12 @@
 
 namespace terrivox {
 
+struct RecordedTone {
+  double frequency;
+  double ticks;
+  bool operator==(const RecordedTone&) const = default;
+};
+
 struct RecordedDialog {
   std::string caption;
   std::string text;
@@ -46,6 +52,7 @@ class HeadlessPlatform final : public Platform {
   DialogAnswer ShowMessageBox(std::string_view caption, std::string_view text,
                               DialogButtons buttons) override;
   PlatformKeyState ReadKeyState(PlatformKey key) override;
+  void RecordTone(double frequency, double ticks) override;
   [[noreturn]] void EndProcess(int status) override;
 
   // --- Clock ---
@@ -77,6 +84,14 @@ class HeadlessPlatform final : public Platform {
   void ScriptAnswer(DialogAnswer answer);
   std::vector<RecordedDialog> Dialogs();
 
+  // --- Tones ---
+  // The most recent tones (at most kKeptTones), oldest first, and how many
+  // there were in all; TakeTones also forgets them.
+  static constexpr std::size_t kKeptTones = 1024;
+  std::vector<RecordedTone> Tones();
+  std::vector<RecordedTone> TakeTones();
+  std::uint64_t ToneCount();
+
   // --- Keys ---
   void SetKeyState(PlatformKey key, PlatformKeyState state);
 
@@ -97,6 +112,8 @@ class HeadlessPlatform final : public Platform {
   std::vector<std::uint32_t> programSleeps_;
   std::deque<DialogAnswer> answers_;
   std::vector<RecordedDialog> dialogs_;
+  std::deque<RecordedTone> tones_;
+  std::uint64_t toneCount_ = 0;
   PlatformKeyState keys_[9] = {};
   std::optional<int> exitStatus_;
 };

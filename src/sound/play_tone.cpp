@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frame/runtime_errors.h"
+#include "platform/platform.h"
 #include "sound/queue_samples.h"
 #include "sound/sound_queue.h"
 #include "sound/tone_samples.h"
@@ -27,6 +28,7 @@ void PlayTone(double frequency, double duration) {
   SweepClosedSounds();
   if (ErrorPending()) return;
   if (!CheckToneArguments(frequency, duration)) return;
+  ThePlatform().RecordTone(frequency, duration);
   if (duration == 0 || std::isnan(duration)) return;
   const double seconds = duration / kTicksPerSecond;
   ToneSamples tone = MakeToneSamples(frequency, seconds, 1.0);

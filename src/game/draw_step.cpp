@@ -1,0 +1,94 @@
+// DrawStep: one pen-down step. It draws the destination pixel in the side's
+// colour, moves the cursor there, decides whether the step joins the side's
+// colour in a straight line, and charges the fuel.
+
+#include "game/game_drawing.h"
+#include "game/game_flow.h"
+#include "game/game_state.h"
+#include "game/pen_costs.h"
+#include "game/statements.h"
+
+namespace terrivox::game {
+
+namespace {
+
+struct Step {
+  float dx;
+  float dy;
+  bool diagonal;
+};
+
+bool StepOfKey(char key, Step* step) {
+  switch (key) {
+    case '4': *step = {-1, 0, false}; return true;
+    case '6': *step = {1, 0, false}; return true;
+    case '8': *step = {0, -1, false}; return true;
+    case '2': *step = {0, 1, false}; return true;
+    case '7': *step = {-1, -1, true}; return true;
+    case '9': *step = {1, -1, true}; return true;
+    case '1': *step = {-1, 1, true}; return true;
+    case '3': *step = {1, 1, true}; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void ChargeFuel(int side) {
+  GameState& g = Game();
+  SideState& mover = g.sides[side];
+  float factor;
+  if (g.colorUnderMove == 0) {
+    factor = g.blackCost;
+  } else if (g.colorUnderMove == OwnColor(side)) {
+    factor = g.ownCost;
+  } else if (g.colorUnderMove == OpponentColor(side)) {
+    factor = g.enemyCost;
+  } else {
+    return;
+  }
+  const Extended cost = g.chargeDiagonal == 1 ? static_cast<Extended>(g.diagonalFactor) * factor
+                                              : static_cast<Extended>(factor);
+  mover.fuel = static_cast<float>(mover.fuel - cost);
+  Done(kChargeFuelStatements + 1);
+}
+
+Jump DrawStep(int side) {
+  constexpr std::uint32_t s = kDrawStepStatements;
+  GameState& g = Game();
+  SideState& mover = g.sides[side];
+  Step step;
+  if (!StepOfKey(KeyCharacter(mover.lastKey), &step)) return {Stage::KeyLoop, side};
+  const float own = OwnColor(side);
+  const float destinationX = mover.cursorX + 3 + step.dx;
+  const float destinationY = mover.cursorY + 3 + step.dy;
+  // The straight neighbours of the centre are clear in both cursor shapes,
+  // the diagonal ones are not: a diagonal step lifts the cursor first.
+  if (step.diagonal) {
+    ToggleCursor(side);
+    Done(s + 1);
+  }
+  g.colorUnderMove = PixelAt(destinationX, destinationY);
+  Done(s + 2);
+  PlotPixel(destinationX, destinationY, own);
+  Done(s + 3);
+  if (!step.diagonal) {
+    ToggleCursor(side);
+    Done(s + 4);
+  }
+  mover.cursorX += step.dx;
+  mover.cursorY += step.dy;
+  const float x = mover.cursorX;
+  const float y = mover.cursorY;
+  const bool joins = PixelAt(x + 2, y + 3) == own || PixelAt(x + 4, y + 3) == own ||
+                     PixelAt(x + 3, y + 4) == own || PixelAt(x + 3, y + 2) == own;
+  g.chargeDiagonal = joins ? 0 : 1;
+  Done(s + 5);
+  ToggleCursor(side);
+  Done(s + 6);
+  ChargeFuel(side);
+  Done(s + 7);
+  return {Stage::ShowFuel, side};
+}
+
+}  // namespace terrivox::game

@@ -1,0 +1,43 @@
+#include "game/game_state.h"
+
+#include "game/game_drawing.h"
+
+namespace terrivox::game {
+
+namespace {
+GameState state;
+}  // namespace
+
+GameState& Game() { return state; }
+
+void ClearVariables() { state = GameState{}; }
+
+float OwnColor(int side) { return side == kGreen ? state.greenColor : state.redColor; }
+
+float OpponentColor(int side) { return OwnColor(Opponent(side)); }
+
+ArraySlice CursorBlock(int side) {
+  return side == kGreen ? Slice(state.crossCursor) : Slice(state.boxCursor);
+}
+
+ArraySlice IconBlock(int side) { return side == kGreen ? Slice(state.greenIcon) : Slice(state.redIcon); }
+
+ArraySlice TurnBoxBlock(int side) {
+  return side == kGreen ? Slice(state.greenTurnBox) : Slice(state.redTurnBox);
+}
+
+ArraySlice PenBarBlock(int side) {
+  return side == kGreen ? Slice(state.greenPenBar) : Slice(state.redPenBar);
+}
+
+float IconY(int side) { return side == kGreen ? 8 : 16; }
+float TurnBoxY(int side) { return side == kGreen ? 9 : 17; }
+float PenBarY(int side) { return side == kGreen ? 11 : 19; }
+std::int32_t PanelRow(int side) { return side == kGreen ? 2 : 3; }
+
+void ToggleCursor(int side) {
+  const SideState& mover = state.sides[side];
+  PutExclusiveOr(mover.cursorX, mover.cursorY, CursorBlock(side));
+}
+
+}  // namespace terrivox::game
