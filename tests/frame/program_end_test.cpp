@@ -38,7 +38,10 @@ TEST(EndProgram, DiscardsTypedAheadKeysAndEndsOnTheNextKey) {
   HeadlessMachine machine;
   TypeKey('a');
   TypeKey('b');
-  machine.Start([] { StartGame(); });
+  machine.Start([] {
+    OpenGameScreen();
+    EndProgram();
+  });
   ASSERT_EQ(machine.RunUntilHalt(), Halt::AwaitingKey);
   EXPECT_TRUE(LastRowHasInk());
   EXPECT_EQ(DrawingPage().cursorRow, 25);

@@ -1,5 +1,7 @@
 #include "console.h"
 
+#include "frame/headless_machine.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -69,15 +71,17 @@ Argument::Kind Line::Kind(std::size_t index) const { return At(arguments_, index
 const std::string& Line::Written(std::size_t index) const { return At(arguments_, index, name_).text; }
 
 namespace {
-HeadlessPlatform* consolePlatform = nullptr;
+HeadlessMachine* consoleMachine = nullptr;
 }  // namespace
 
-HeadlessPlatform& ConsolePlatform() {
-  if (consolePlatform == nullptr) std::abort();  // main sets it before the first line
-  return *consolePlatform;
+HeadlessMachine& ConsoleMachine() {
+  if (consoleMachine == nullptr) std::abort();  // main sets it before the first line
+  return *consoleMachine;
 }
 
-void SetConsolePlatform(HeadlessPlatform* platform) { consolePlatform = platform; }
+HeadlessPlatform& ConsolePlatform() { return ConsoleMachine().platform(); }
+
+void SetConsoleMachine(HeadlessMachine* machine) { consoleMachine = machine; }
 
 void Register(CommandTable& table, const Command& command) { table[command.name] = command; }
 

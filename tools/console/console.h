@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace terrivox {
+class HeadlessMachine;
 class HeadlessPlatform;
 }
 
@@ -69,9 +70,10 @@ using CommandTable = std::map<std::string, Command, std::less<>>;
 
 void Register(CommandTable& table, const Command& command);
 
-// The platform of the console's machine (its manual clock), set by main.
+// The console's machine and its platform (its manual clock), set by main.
+HeadlessMachine& ConsoleMachine();
 HeadlessPlatform& ConsolePlatform();
-void SetConsolePlatform(HeadlessPlatform* platform);
+void SetConsoleMachine(HeadlessMachine* machine);
 
 // Formats a numeric result the way the console prints it.
 std::string FormatNumber(double value);
@@ -82,6 +84,7 @@ void RegisterKeyboardCommands(CommandTable& table);
 void RegisterScreenCommands(CommandTable& table);
 void RegisterNumberCommands(CommandTable& table);
 void RegisterSoundCommands(CommandTable& table);
+void RegisterGameCommands(CommandTable& table);
 
 // Splits a line into its name and arguments; false with a message when it
 // cannot be parsed.

@@ -35,7 +35,7 @@ void ReportPendingError() {
 int main() {
   HeadlessMachine machine;
   machine.AdoptCallingThread();
-  SetConsolePlatform(&machine.platform());
+  SetConsoleMachine(&machine);
 
   CommandTable table;
   RegisterFrameCommands(table);
@@ -43,6 +43,7 @@ int main() {
   RegisterScreenCommands(table);
   RegisterNumberCommands(table);
   RegisterSoundCommands(table);
+  RegisterGameCommands(table);
 
   ArrayStore arrays;
   std::string text;
