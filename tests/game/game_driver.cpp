@@ -3,13 +3,28 @@
 #include <cstring>
 
 #include "display/key_down_up.h"
+#include "game/game_state.h"
 #include "game/start_game.h"
+#include "numbers/machine_clock.h"
 #include "screen/glyph_sets.h"
 #include "screen/screen_image.h"
 
 namespace terrivox::game_test {
 
-GameDriver::GameDriver() = default;
+void ProbePlatform::SleepAwaitingKey(std::uint32_t milliseconds) {
+  if (onKeyWait) onKeyWait();
+  inner_->SleepAwaitingKey(milliseconds);
+}
+
+void ProbePlatform::RecordTone(double frequency, double ticks) {
+  inner_->RecordTone(frequency, ticks);
+  if (onTone) onTone(RecordedTone{frequency, ticks});
+}
+
+GameDriver::GameDriver() {
+  probe_.Attach(machine_.platform());
+  InstallPlatform(&probe_);
+}
 
 Halt GameDriver::Start() { return StartRoutine([] { StartGame(); }); }
 
@@ -33,10 +48,19 @@ Halt GameDriver::Type(std::string_view keys) {
   return halt;
 }
 
-Halt GameDriver::StartBattle() {
-  const Halt title = Start();
-  if (title != Halt::AwaitingKey) return title;
-  return Type(" n");
+Halt GameDriver::BeginBattle(int firstSide) {
+  const bool again = battlesBegun_++ > 0;
+  const TimeOfDay time = firstSide == game::kGreen ? (again ? kGreenMovesFirstAgain : kGreenMovesFirst)
+                                                   : (again ? kRedMovesFirstAgain : kRedMovesFirst);
+  SetMachineTimeOfDay(platform(), time.hours, time.minutes, time.seconds, time.milliseconds);
+  return Type("n");
+}
+
+Halt GameDriver::StartBattle(int firstSide) {
+  Halt halt = Start();
+  if (halt == Halt::AwaitingKey) halt = Type(" ");
+  if (halt == Halt::AwaitingKey) halt = BeginBattle(firstSide);
+  return halt;
 }
 
 int Pixel(int x, int y) {
@@ -53,17 +77,25 @@ int CountColour(int x1, int y1, int x2, int y2, int colour) {
   return count;
 }
 
+std::vector<int> PageSnapshot() {
+  const ScreenImage& page = DrawingPage();
+  std::vector<int> pixels;
+  pixels.reserve(static_cast<std::size_t>(page.width) * page.height);
+  for (int y = 0; y < page.height; ++y) {
+    for (int x = 0; x < page.width; ++x) pixels.push_back(Pixel(x, y));
+  }
+  return pixels;
+}
+
 namespace {
 
-// The character whose glyph has ink exactly where the cell differs from its
-// background (the colour of the cell's top-left... of most pixels).
+// The character whose glyph has ink exactly where the cell is not black.
 char ReadCell(int row, int column) {
   const int left = (column - 1) * 8;
   const int top = (row - 1) * 8;
-  const int background = 0;
   std::uint8_t ink[64];
   for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) ink[y * 8 + x] = Pixel(left + x, top + y) != background ? kGlyphInk : kGlyphPaper;
+    for (int x = 0; x < 8; ++x) ink[y * 8 + x] = Pixel(left + x, top + y) != 0 ? kGlyphInk : kGlyphPaper;
   }
   for (int code = 32; code < 127; ++code) {
     if (std::memcmp(ink, &Glyphs8x8[code * 64], 64) == 0) return static_cast<char>(code);
@@ -79,10 +111,38 @@ std::string TextAt(int row, int column, int count) {
   return text;
 }
 
-std::string TextRow(int row) {
-  std::string text = TextAt(row, 1, 40);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
+std::string TextRow(int row) { return TextAt(row, 2, 38); }
+
+void WithCursorLifted(int side, const std::function<void()>& draw) {
+  game::ToggleCursor(side);
+  draw();
+  game::ToggleCursor(side);
+}
+
+void PlaceCursor(int side, float x, float y) {
+  WithCursorLifted(side, [&] {
+    game::Game().sides[side].cursorX = x;
+    game::Game().sides[side].cursorY = y;
+  });
+}
+
+std::string PatternAt(int x, int y, int width, int height, int colour) {
+  std::string pattern;
+  for (int row = 0; row < height; ++row) {
+    if (row > 0) pattern.push_back('/');
+    for (int column = 0; column < width; ++column) {
+      const int c = Pixel(x + column, y + row);
+      pattern.push_back(c == colour ? '#' : (c == 0 ? '.' : '?'));
+    }
+  }
+  return pattern;
+}
+
+int ViewCell(int i, int j) {
+  const int left = 33 + 4 * i;
+  const int top = 2 + 4 * j;
+  const int colour = Pixel(left, top);
+  return CountColour(left, top, left + 2, top + 2, colour) == 9 ? colour : -1;
 }
 
 }  // namespace terrivox::game_test
