@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "display/key_down_up.h"
+#include "game/game_drawing.h"
 #include "game/game_state.h"
 #include "game/start_game.h"
 #include "numbers/machine_clock.h"
@@ -46,6 +47,14 @@ Halt GameDriver::Type(std::string_view keys) {
     if (halt != Halt::AwaitingKey) break;
   }
   return halt;
+}
+
+Halt GameDriver::TypeAhead(std::string_view keys) {
+  for (char key : keys) {
+    KeyDown(static_cast<unsigned char>(key));
+    KeyUp(static_cast<unsigned char>(key));
+  }
+  return machine_.ResumeUntilHalt();
 }
 
 Halt GameDriver::BeginBattle(int firstSide) {
@@ -143,6 +152,14 @@ int ViewCell(int i, int j) {
   const int top = 2 + 4 * j;
   const int colour = Pixel(left, top);
   return CountColour(left, top, left + 2, top + 2, colour) == 9 ? colour : -1;
+}
+
+void PlotSamplingPoints(int first, int count, int colour) {
+  constexpr int kRows = 51;
+  for (int n = first; n < first + count; ++n) {
+    game::PlotPixel(static_cast<float>(10 + 4 * (n / kRows)), static_cast<float>(40 + 3 * (n % kRows)),
+                    static_cast<float>(colour));
+  }
 }
 
 }  // namespace terrivox::game_test

@@ -79,6 +79,9 @@ class GameDriver {
   Halt Type(std::string_view keys);
   // The same for a key code of the window (an extended key is scan × 256).
   Halt Press(std::uint32_t code);
+  // Types all the keys while the game waits, then lets it run: keys typed
+  // ahead of the game.
+  Halt TypeAhead(std::string_view keys);
 
   // At the instructions question: sets the clock to the time that makes
   // `firstSide` move first in the machine's first or second battle, then
@@ -129,5 +132,10 @@ constexpr std::string_view kBoxShape =
     "##...##./###.###./.##.##../......../.##.##../###.###./##...##./........";
 // The colour of the viewer's cell (i, j) when its 3 × 3 pixels agree, else -1.
 int ViewCell(int i, int j);
+
+// Sets sampling points number first to first + count - 1 of the territory
+// grid (x 10 to 310 step 4, y 40 to 190 step 3; numbered column by column,
+// top to bottom, as they are counted) to the colour.
+void PlotSamplingPoints(int first, int count, int colour);
 
 }  // namespace terrivox::game_test
