@@ -33,6 +33,15 @@ constexpr TimeOfDay kRedMovesFirst{10, 0, 1, 0};
 constexpr TimeOfDay kGreenMovesFirstAgain{10, 0, 2, 0};
 constexpr TimeOfDay kRedMovesFirstAgain{10, 0, 0, 0};
 
+// The game's tones as the headless platform records them.
+constexpr RecordedTone kTurnTone{1800, 4};
+constexpr RecordedTone kEndOfTurnPause{0, 40};
+constexpr RecordedTone kEdgeTone{300, 3};
+constexpr RecordedTone kPenTone{1450, 1};
+constexpr RecordedTone kRefuseTone{130, 10};
+constexpr RecordedTone kBattleEndPause{0, 60};
+constexpr RecordedTone kGameOverPause{0, 100};
+
 // Sees the program thread at its key waits and tones: the probes run on the
 // program thread, inside the statement that waits or plays.
 class ProbePlatform final : public Platform {

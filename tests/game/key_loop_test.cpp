@@ -16,8 +16,6 @@ using game::Game;
 using game::kGreen;
 using game::kRed;
 
-const RecordedTone kEdgeTone{300, 3};
-const RecordedTone kPenTone{1450, 1};
 
 struct EdgeCase {
   bool penDown;
@@ -168,7 +166,7 @@ TEST(KeyLoop, PenUpMovesOfEveryMoveKey) {
     EXPECT_EQ(CountColour(1, 31, 318, 198, 6), 28) << "one cursor";
   }
   EXPECT_EQ(Game().sides[kRed].fuel, 40);
-  EXPECT_EQ(driver.TakeTones(), (std::vector<RecordedTone>{RecordedTone{1800, 4}})) << "the turn's tone only";
+  EXPECT_EQ(driver.TakeTones(), (std::vector<RecordedTone>{kTurnTone})) << "the turn's tone only";
 }
 
 }  // namespace

@@ -17,8 +17,6 @@ using game::Game;
 using game::kGreen;
 using game::kRed;
 
-const RecordedTone kTurnTone{1800, 4};
-const RecordedTone kEndOfTurnPause{0, 40};
 
 // The side that moves second gets 3 more in each of its first two turns,
 // whichever side it is; the first mover never does.

@@ -1,0 +1,214 @@
+// Painting: each case draws a small fixture on the battle field with the
+// runtime's drawing operations, puts Green's cursor there and presses "p".
+// A fill turns the region inside the outline to green and changes nothing
+// else; a refusal plays RefuseTone and changes nothing at all.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "game/game_drawing.h"
+#include "game/game_driver.h"
+#include "game/game_state.h"
+
+namespace terrivox::game_test {
+namespace {
+
+using game::DrawBox;
+using game::DrawSegment;
+using game::Game;
+using game::kGreen;
+using game::PlotPixel;
+
+constexpr int kGreenColour = 2;
+constexpr int kRedColour = 4;
+
+// The fixture rectangle: x 100 to 160, y 60 to 100.
+void Rectangle() { DrawBox(100, 60, 160, 100, kGreenColour); }
+bool InsideRectangle(int x, int y) { return x > 100 && x < 160 && y > 60 && y < 100; }
+
+// A diamond of diagonal steps around (130, 80), corners 20 pixels out.
+void Diamond() {
+  DrawSegment(130, 60, 150, 80, kGreenColour);
+  DrawSegment(150, 80, 130, 100, kGreenColour);
+  DrawSegment(130, 100, 110, 80, kGreenColour);
+  DrawSegment(110, 80, 130, 60, kGreenColour);
+}
+bool InsideDiamond(int x, int y) { return std::abs(x - 130) + std::abs(y - 80) < 20; }
+
+struct PaintCase {
+  const char* name;
+  std::function<void()> draw;
+  int centreX, centreY;                  // the cursor's centre
+  std::function<bool(int, int)> inside;  // the region that turns green; none when refused
+  float turnCount;                       // as the walk leaves it; NaN when not looked at
+};
+
+const float kAny = std::numeric_limits<float>::quiet_NaN();
+
+const PaintCase kPaintCases[] = {
+    {"closed one-pixel rectangle with black, red and green inside",
+     [] {
+       Rectangle();
+       DrawBox(140, 85, 150, 92, kRedColour);
+       game::FillFrom(145, 88, kRedColour);
+       PlotPixel(110, 70, kRedColour);
+       PlotPixel(111, 70, kRedColour);
+       PlotPixel(115, 90, kGreenColour);
+     },
+     130, 80, InsideRectangle, 4},
+    {"centre above the rectangle", Rectangle, 130, 50, nullptr, kAny},
+    {"outside of a diamond, centre above its upper-left edge", Diamond, 118, 60, nullptr, -4},
+    {"closed outline of diagonal steps", Diamond, 130, 80, InsideDiamond, 4},
+    {"a spur from the outline into the region",
+     [] {
+       Rectangle();
+       DrawSegment(100, 80, 120, 80, kGreenColour);
+     },
+     130, 70, InsideRectangle, 4},
+    {"a one-pixel gap in the right wall",
+     [] {
+       Rectangle();
+       PlotPixel(160, 80, 0);
+     },
+     130, 80, nullptr, kAny},
+    {"a one-pixel gap in the top wall",
+     [] {
+       Rectangle();
+       PlotPixel(130, 60, 0);
+     },
+     130, 80, nullptr, kAny},
+    {"a one-pixel gap in the bottom wall below the centre",
+     [] {
+       Rectangle();
+       PlotPixel(130, 100, 0);
+     },
+     130, 80, nullptr, kAny},
+    {"no outline below: the search runs off the page", [] {}, 130, 80, nullptr, -2},
+    {"a two-pixel-thick outline",
+     [] {
+       Rectangle();
+       DrawBox(101, 61, 159, 99, kGreenColour);
+     },
+     130, 80, [](int x, int y) { return x > 101 && x < 159 && y > 61 && y < 99; }, 4},
+    {"a short line rising to the right directly below the centre",
+     [] {
+       Rectangle();
+       DrawSegment(128, 90, 132, 86, kGreenColour);
+     },
+     130, 75, nullptr, kAny},
+    {"a square island below the centre",
+     [] {
+       Rectangle();
+       DrawBox(125, 85, 135, 92, kGreenColour);
+       game::FillFrom(130, 88, kGreenColour);
+     },
+     130, 75, InsideRectangle, 4},
+};
+
+// Green's first key wait, the fixture drawn, the cursor's centre on (cx, cy)
+// and the view shown.
+void BattleWithFixture(GameDriver& driver, const std::function<void()>& draw, int cx, int cy) {
+  ASSERT_EQ(driver.StartBattle(kGreen), Halt::AwaitingKey);
+  PlaceCursor(kGreen, static_cast<float>(cx - 3), static_cast<float>(cy - 3));
+  WithCursorLifted(kGreen, draw);
+  ASSERT_EQ(driver.Type("x"), Halt::AwaitingKey);
+  driver.TakeTones();
+}
+
+// Every pixel of the field (lifted cursor) is green inside the region and as
+// it was before everywhere else.
+void ExpectFilled(const std::vector<int>& before, const std::function<bool(int, int)>& inside) {
+  WithCursorLifted(kGreen, [&] {
+    int wrong = 0;
+    for (int y = 31; y < 200; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        const int expected = inside(x, y) ? kGreenColour : before[static_cast<std::size_t>(y) * 320 + x];
+        wrong += Pixel(x, y) != expected ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels of the field other than expected";
+  });
+}
+
+TEST(PaintRequest, FixtureCases) {
+  for (const PaintCase& c : kPaintCases) {
+    SCOPED_TRACE(c.name);
+    GameDriver driver;
+    BattleWithFixture(driver, c.draw, c.centreX, c.centreY);
+    std::vector<int> before;
+    WithCursorLifted(kGreen, [&] { before = PageSnapshot(); });
+    const std::vector<int> shown = PageSnapshot();
+    ASSERT_EQ(driver.Type("p"), Halt::AwaitingKey);
+    if (c.inside) {
+      EXPECT_TRUE(driver.TakeTones().empty());
+      ExpectFilled(before, c.inside);
+    } else {
+      EXPECT_EQ(driver.TakeTones(), std::vector<RecordedTone>{kRefuseTone});
+      EXPECT_TRUE(PageSnapshot() == shown) << "a refused request changes nothing";
+    }
+    if (!std::isnan(c.turnCount)) {
+      EXPECT_EQ(Game().turnCount, c.turnCount);
+    }
+    EXPECT_EQ(Game().sides[kGreen].fuel, 40) << "painting costs nothing";
+    EXPECT_EQ(Game().sides[kGreen].cursorX, c.centreX - 3);
+  }
+}
+
+// Two regions that share a wall fill one at a time, each from inside.
+TEST(PaintRequest, TwoRegionsSharingAWallFillSeparately) {
+  GameDriver driver;
+  BattleWithFixture(driver, [] {
+    Rectangle();
+    DrawSegment(130, 60, 130, 100, kGreenColour);
+  }, 115, 80);
+  std::vector<int> before;
+  WithCursorLifted(kGreen, [&] { before = PageSnapshot(); });
+  ASSERT_EQ(driver.Type("p"), Halt::AwaitingKey);
+  auto left = [](int x, int y) { return InsideRectangle(x, y) && x < 130; };
+  ExpectFilled(before, left);
+  PlaceCursor(kGreen, 142, 77);
+  ASSERT_EQ(driver.Type("p"), Halt::AwaitingKey);
+  ExpectFilled(before, InsideRectangle);
+  EXPECT_TRUE(driver.TakeTones().empty());
+}
+
+// The centre on a pixel of the side's colour: refused at once, before the
+// cursor is lifted or the search begins.
+TEST(PaintRequest, CentreOnTheOwnColourIsRefusedAtOnce) {
+  GameDriver driver;
+  BattleWithFixture(driver, [] {
+    Rectangle();
+    PlotPixel(130, 80, kGreenColour);
+  }, 130, 80);
+  Game().turnCount = 7;
+  Game().searchX = -5;
+  const std::vector<int> shown = PageSnapshot();
+  ASSERT_EQ(driver.Type("P"), Halt::AwaitingKey);
+  EXPECT_EQ(driver.TakeTones(), std::vector<RecordedTone>{kRefuseTone});
+  EXPECT_TRUE(PageSnapshot() == shown);
+  EXPECT_EQ(Game().walkSteps, 0);
+  EXPECT_EQ(Game().turnCount, 7);
+  EXPECT_EQ(Game().searchX, -5);
+}
+
+// Painting with keys: a closed outline drawn with the pen, then "p" inside.
+TEST(PaintRequest, OutlineDrawnWithThePenThenPainted) {
+  GameDriver driver;
+  ASSERT_EQ(driver.StartBattle(kGreen), Halt::AwaitingKey);
+  // Pen down at centre (42, 115): a 7 × 7 square outline, 24 steps.
+  ASSERT_EQ(driver.Type(" 666666222222444444888888 "), Halt::AwaitingKey);
+  ASSERT_EQ(Game().sides[kGreen].cursorX, 39);
+  ASSERT_EQ(Game().turnNumber, 2);
+  std::vector<int> before;
+  WithCursorLifted(kGreen, [&] { before = PageSnapshot(); });
+  ASSERT_EQ(driver.Type("3p"), Halt::AwaitingKey);
+  ExpectFilled(before, [](int x, int y) { return x > 42 && x < 48 && y > 115 && y < 121; });
+}
+
+}  // namespace
+}  // namespace terrivox::game_test
