@@ -40,7 +40,7 @@ std::string TopLeft7(std::string_view pattern) {
   return rows;
 }
 
-TEST(BattleSetup, OpeningLeavesOnlyTheConstantsSet) {
+TEST(GameBattleSetup, OpeningLeavesOnlyTheConstantsSet) {
   GameDriver driver;
   ASSERT_EQ(driver.Start(), Halt::AwaitingKey);
   const game::GameState& g = Game();
@@ -63,7 +63,7 @@ TEST(BattleSetup, OpeningLeavesOnlyTheConstantsSet) {
 
 // The named times pick the first mover (1 exactly when the random value is
 // below 0.5), in a first battle and in the next one.
-TEST(BattleSetup, TimeOfDayPicksTheFirstMover) {
+TEST(GameBattleSetup, TimeOfDayPicksTheFirstMover) {
   struct Case {
     TimeOfDay first, second;
     float firstMover, secondMover;
@@ -85,7 +85,7 @@ TEST(BattleSetup, TimeOfDayPicksTheFirstMover) {
   }
 }
 
-TEST(BattleSetup, BoardAtTheFirstMoversFirstKeyWait) {
+TEST(GameBattleSetup, BoardAtTheFirstMoversFirstKeyWait) {
   for (int mover : {kGreen, kRed}) {
     SCOPED_TRACE(mover == kGreen ? "Green first" : "Red first");
     GameDriver driver;

@@ -51,7 +51,7 @@ int ColourFor(int side, Under under) {
   return under == kBlack ? 0 : (under == kOwn ? own : 6 - own);
 }
 
-TEST(DrawStep, CostOfAStepBySituation) {
+TEST(GameDrawStep, CostOfAStepBySituation) {
   for (int side : {kGreen, kRed}) {
     for (const StepCase& c : kStepCases) {
       SCOPED_TRACE(::testing::Message() << (side == kGreen ? "Green: " : "Red: ") << c.situation);
@@ -82,7 +82,7 @@ TEST(DrawStep, CostOfAStepBySituation) {
 }
 
 // A step draws one pixel; the fuel figure follows every step.
-TEST(DrawStep, LineOfStepsAndTheFuelFigure) {
+TEST(GameDrawStep, LineOfStepsAndTheFuelFigure) {
   GameDriver driver;
   ASSERT_EQ(driver.StartBattle(kGreen), Halt::AwaitingKey);
   ASSERT_EQ(driver.Type(" 6663"), Halt::AwaitingKey);

@@ -45,7 +45,7 @@ void ExpectViewOf(int side) {
   });
 }
 
-TEST(HelpViewer, FrameAndViewAtTheFirstKeyWait) {
+TEST(GameHelpViewer, FrameAndViewAtTheFirstKeyWait) {
   for (int side : {kGreen, kRed}) {
     GameDriver driver;
     ASSERT_EQ(driver.StartBattle(side), Halt::AwaitingKey);
@@ -58,7 +58,7 @@ TEST(HelpViewer, FrameAndViewAtTheFirstKeyWait) {
 // With the cursor over green ground its pixels show red on the page, yet
 // every cell is green: the cursor is lifted while the view is sampled.
 // Other pixels land in their cells, the centre inside the small square.
-TEST(HelpViewer, ShowsTheFieldUnderTheCursorNeverTheCursor) {
+TEST(GameHelpViewer, ShowsTheFieldUnderTheCursorNeverTheCursor) {
   GameDriver driver;
   ASSERT_EQ(driver.StartBattle(kRed), Halt::AwaitingKey);
   PlaceCursor(kRed, 200, 100);
@@ -84,7 +84,7 @@ TEST(HelpViewer, ShowsTheFieldUnderTheCursorNeverTheCursor) {
 
 // "H" blacks out the whole viewer area and it stays black while off; "H"
 // again shows the frame and the view at once.
-TEST(HelpViewer, ToggleBlacksOutAndRestores) {
+TEST(GameHelpViewer, ToggleBlacksOutAndRestores) {
   GameDriver driver;
   ASSERT_EQ(driver.StartBattle(kGreen), Halt::AwaitingKey);
   WithCursorLifted(kGreen, [] { game::PlotPixel(44, 116, 4); });
@@ -104,7 +104,7 @@ TEST(HelpViewer, ToggleBlacksOutAndRestores) {
 
 // With the pen down a straight step shows the new pixel in the centre cell
 // and the previous centre in the cell next to it.
-TEST(HelpViewer, PenDownStepsShowInTheCentreCell) {
+TEST(GameHelpViewer, PenDownStepsShowInTheCentreCell) {
   GameDriver driver;
   ASSERT_EQ(driver.StartBattle(kGreen), Halt::AwaitingKey);
   ASSERT_EQ(driver.Type(" 6"), Halt::AwaitingKey);
@@ -119,7 +119,7 @@ TEST(HelpViewer, PenDownStepsShowInTheCentreCell) {
 
 // Each refresh discards the keys typed meanwhile: with the viewer on only
 // the first of three keys typed ahead is carried out, with it off all three.
-TEST(HelpViewer, RefreshDiscardsKeysTypedAhead) {
+TEST(GameHelpViewer, RefreshDiscardsKeysTypedAhead) {
   for (bool viewerOn : {true, false}) {
     SCOPED_TRACE(viewerOn ? "viewer on" : "viewer off");
     GameDriver driver;

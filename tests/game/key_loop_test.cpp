@@ -62,7 +62,7 @@ constexpr EdgeCase kEdgeCases[] = {
     {true, 100, 31, '7', 100, 31, true},
 };
 
-TEST(KeyLoop, EdgeTestsAndJumps) {
+TEST(GameKeyLoop, EdgeTestsAndJumps) {
   for (const EdgeCase& c : kEdgeCases) {
     SCOPED_TRACE(::testing::Message() << (c.penDown ? "pen down " : "pen up ") << "'" << c.key << "' at ("
                                       << c.x << ", " << c.y << ")");
@@ -89,7 +89,7 @@ TEST(KeyLoop, EdgeTestsAndJumps) {
 // Keys that mean nothing in the state they come in: no tone, no change on
 // the page or in the game. A key with a two-character code (the keypad with
 // Num Lock off) reads as the zero character.
-TEST(KeyLoop, KeysThatDoNothing) {
+TEST(GameKeyLoop, KeysThatDoNothing) {
   struct Case {
     bool penDown;
     std::uint32_t key;
@@ -124,7 +124,7 @@ TEST(KeyLoop, KeysThatDoNothing) {
 
 // The space bar lowers and raises the pen; the pen marker is shown and
 // hidden with it, and PenTone plays each time.
-TEST(KeyLoop, SpaceTwiceShowsAndHidesThePenMarker) {
+TEST(GameKeyLoop, SpaceTwiceShowsAndHidesThePenMarker) {
   for (int side : {kGreen, kRed}) {
     GameDriver driver;
     ASSERT_EQ(driver.StartBattle(side), Halt::AwaitingKey);
@@ -145,7 +145,7 @@ TEST(KeyLoop, SpaceTwiceShowsAndHidesThePenMarker) {
 }
 
 // Pen-up moves by every move key, in either case, cost nothing.
-TEST(KeyLoop, PenUpMovesOfEveryMoveKey) {
+TEST(GameKeyLoop, PenUpMovesOfEveryMoveKey) {
   struct Case {
     char key;
     float dx, dy;

@@ -135,7 +135,7 @@ void ExpectFilled(const std::vector<int>& before, const std::function<bool(int, 
   });
 }
 
-TEST(PaintRequest, FixtureCases) {
+TEST(GamePaintRequest, FixtureCases) {
   for (const PaintCase& c : kPaintCases) {
     SCOPED_TRACE(c.name);
     GameDriver driver;
@@ -160,7 +160,7 @@ TEST(PaintRequest, FixtureCases) {
 }
 
 // Two regions that share a wall fill one at a time, each from inside.
-TEST(PaintRequest, TwoRegionsSharingAWallFillSeparately) {
+TEST(GamePaintRequest, TwoRegionsSharingAWallFillSeparately) {
   GameDriver driver;
   BattleWithFixture(driver, [] {
     Rectangle();
@@ -179,7 +179,7 @@ TEST(PaintRequest, TwoRegionsSharingAWallFillSeparately) {
 
 // The centre on a pixel of the side's colour: refused at once, before the
 // cursor is lifted or the search begins.
-TEST(PaintRequest, CentreOnTheOwnColourIsRefusedAtOnce) {
+TEST(GamePaintRequest, CentreOnTheOwnColourIsRefusedAtOnce) {
   GameDriver driver;
   BattleWithFixture(driver, [] {
     Rectangle();
@@ -197,7 +197,7 @@ TEST(PaintRequest, CentreOnTheOwnColourIsRefusedAtOnce) {
 }
 
 // Painting with keys: a closed outline drawn with the pen, then "p" inside.
-TEST(PaintRequest, OutlineDrawnWithThePenThenPainted) {
+TEST(GamePaintRequest, OutlineDrawnWithThePenThenPainted) {
   GameDriver driver;
   ASSERT_EQ(driver.StartBattle(kGreen), Halt::AwaitingKey);
   // Pen down at centre (42, 115): a 7 × 7 square outline, 24 steps.

@@ -40,7 +40,7 @@ const VictoryCase kVictoryCases[] = {
     {20, 60, false},
 };
 
-TEST(Territory, VictoryTestsInTheirOrderAndPrecisions) {
+TEST(GameTerritory, VictoryTestsInTheirOrderAndPrecisions) {
   GameDriver driver;
   for (int side : {kGreen, kRed}) {
     for (const VictoryCase& c : kVictoryCases) {
@@ -57,7 +57,7 @@ TEST(Territory, VictoryTestsInTheirOrderAndPrecisions) {
 
 // Only the 3876 grid points count: colour 2 for Green, 4 for Red, anything
 // else for nobody.
-TEST(Territory, CountSamplesTheGridOnly) {
+TEST(GameTerritory, CountSamplesTheGridOnly) {
   GameDriver driver;
   ASSERT_EQ(driver.StartBattle(kGreen), Halt::AwaitingKey);
   WithCursorLifted(kGreen, [] {
@@ -78,7 +78,7 @@ TEST(Territory, CountSamplesTheGridOnly) {
 // A side that moves far ahead wins only at the start of its own next turn;
 // the message shows the winner's cursor shape in colour 6 in the gap of
 // its line, then any key leads to the play-again question.
-TEST(Territory, BattleEndsAtTheWinnersTurnStart) {
+TEST(GameTerritory, BattleEndsAtTheWinnersTurnStart) {
   for (int winner : {kGreen, kRed}) {
     SCOPED_TRACE(winner == kGreen ? "Green wins" : "Red wins");
     GameDriver driver;

@@ -167,7 +167,7 @@ void ExpectScreen(std::span<const Placed> lines) {
 
 bool OnBattleBoard() { return TextAt(2, 12, 4) == "FUEL" && Pixel(0, 0) == 6 && Pixel(160, 30) == 6; }
 
-TEST(TextScreens, TitlePageAfterTheScroll) {
+TEST(GameTextScreens, TitlePageAfterTheScroll) {
   GameDriver driver;
   ASSERT_EQ(driver.Start(), Halt::AwaitingKey);
   ExpectScreen(kTitle);
@@ -175,7 +175,7 @@ TEST(TextScreens, TitlePageAfterTheScroll) {
 }
 
 // title → "y" → the five pages, exactly as tabled → "n" → the battle.
-TEST(TextScreens, InstructionPagesOneToFiveThenTheBattle) {
+TEST(GameTextScreens, InstructionPagesOneToFiveThenTheBattle) {
   GameDriver driver;
   ASSERT_EQ(driver.Start(), Halt::AwaitingKey);
   ASSERT_EQ(driver.Type("y"), Halt::AwaitingKey);
@@ -208,7 +208,7 @@ struct Answer {
 constexpr Answer kYesAnswers[] = {{'y', true}, {'Y', true}, {'n', false}, {'N', false},
                                   {'\r', false}, {'q', false}, {kKeyF1, false}};
 
-TEST(TextScreens, InstructionsQuestionShowsThePagesOnlyForY) {
+TEST(GameTextScreens, InstructionsQuestionShowsThePagesOnlyForY) {
   for (const Answer& answer : kYesAnswers) {
     SCOPED_TRACE(answer.key);
     GameDriver driver;
@@ -220,7 +220,7 @@ TEST(TextScreens, InstructionsQuestionShowsThePagesOnlyForY) {
   }
 }
 
-TEST(TextScreens, LastPageRepeatsThePagesOnlyForY) {
+TEST(GameTextScreens, LastPageRepeatsThePagesOnlyForY) {
   for (const Answer& answer : kYesAnswers) {
     SCOPED_TRACE(answer.key);
     GameDriver driver;
@@ -238,7 +238,7 @@ TEST(TextScreens, LastPageRepeatsThePagesOnlyForY) {
 
 // "q" and "Q" at the title end the program through the closing prompt;
 // any other key goes on to the instructions question.
-TEST(TextScreens, TitleAnswers) {
+TEST(GameTextScreens, TitleAnswers) {
   constexpr Answer kTitleAnswers[] = {{'q', true}, {'Q', true}, {'y', false}, {'\r', false},
                                       {' ', false}, {kKeyF1, false}};
   for (const Answer& answer : kTitleAnswers) {
@@ -261,7 +261,7 @@ TEST(TextScreens, TitleAnswers) {
 // "q" in a battle → the play-again question. "y" or "Y" lead to the
 // instructions question, not the title; any other key returns to a window,
 // clears the page and every variable and ends at once, without a prompt.
-TEST(TextScreens, PlayAgainAnswers) {
+TEST(GameTextScreens, PlayAgainAnswers) {
   for (const Answer& answer : kYesAnswers) {
     SCOPED_TRACE(answer.key);
     GameDriver driver;

@@ -20,7 +20,7 @@ using game::kRed;
 
 // The side that moves second gets 3 more in each of its first two turns,
 // whichever side it is; the first mover never does.
-TEST(TurnCycle, SecondMoverBonusInItsFirstTwoTurnsOnly) {
+TEST(GameTurnCycle, SecondMoverBonusInItsFirstTwoTurnsOnly) {
   for (int first : {kGreen, kRed}) {
     SCOPED_TRACE(first == kGreen ? "Green first" : "Red first");
     GameDriver driver;
@@ -46,7 +46,7 @@ TEST(TurnCycle, SecondMoverBonusInItsFirstTwoTurnsOnly) {
 
 // Territory measured at a turn start, shown truncated to one decimal, and
 // the fuel it gives at the side's next turn start.
-TEST(TurnCycle, TerritoryFiguresAndTheFuelTheyGive) {
+TEST(GameTurnCycle, TerritoryFiguresAndTheFuelTheyGive) {
   struct Case {
     int greenPoints, redPoints;
     float greenTerritory;
@@ -91,7 +91,7 @@ TEST(TurnCycle, TerritoryFiguresAndTheFuelTheyGive) {
 // The last pen-down step leaves -0.41421354: ShowFuel prints it, then the
 // turn ends and the figure becomes 0.0. The turn's end erases the cursor,
 // the turn marker, the pen marker and the icon.
-TEST(TurnCycle, FuelBelowZeroIsShownThenReplacedByZero) {
+TEST(GameTurnCycle, FuelBelowZeroIsShownThenReplacedByZero) {
   GameDriver driver;
   ASSERT_EQ(driver.StartBattle(kGreen), Halt::AwaitingKey);
   std::vector<std::string> figureAtTones;
@@ -123,7 +123,7 @@ TEST(TurnCycle, FuelBelowZeroIsShownThenReplacedByZero) {
 // Keys typed while a turn ends and the next one starts are discarded: the
 // next side plays only keys pressed after its turn has begun. (The viewer
 // is off here, so that its own flush does not hide the turn start's.)
-TEST(TurnCycle, KeysTypedDuringTheChangeOfTurnAreDiscarded) {
+TEST(GameTurnCycle, KeysTypedDuringTheChangeOfTurnAreDiscarded) {
   GameDriver driver;
   ASSERT_EQ(driver.StartBattle(kGreen), Halt::AwaitingKey);
   ASSERT_EQ(driver.Type("H"), Halt::AwaitingKey);
