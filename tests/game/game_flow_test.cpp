@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
+#include <algorithm>
+#include <string>
+
 #include "game/game_driver.h"
 #include "game/game_state.h"
 
@@ -60,6 +65,73 @@ TEST(GameFlow, SecondBattleStartsAfreshButKeepsTheOldFuelFigure) {
   ASSERT_EQ(driver.Type("^"), Halt::AwaitingKey);
   EXPECT_EQ(Game().sides[kRed].fuel, 43.0f);
   EXPECT_EQ(TextAt(3, 18, 5), " 43.0");
+}
+
+// From whatever the last key led to, back to a battle's key wait: past the
+// end of a battle and the play-again question, into a new battle.
+Halt BackToABattle(GameDriver& driver) {
+  Halt halt = Halt::AwaitingKey;
+  if (TextAt(10, 16, 9) == "Game over") halt = driver.Type("x");
+  if (halt == Halt::AwaitingKey && TextAt(13, 12, 20) == "PLAY AGAIN? (Y or N)") halt = driver.Type("yn");
+  return halt;
+}
+
+// The moving side: the first mover in odd turns.
+int Mover() {
+  const int first = Game().firstMover == 1 ? kGreen : kRed;
+  return static_cast<int>(Game().turnNumber) % 2 == 0 ? first : game::Opponent(first);
+}
+
+// A long battle of random keys from the key table (now and then a "Q" and
+// a new battle) runs in constant stack: every key wait of a turn stands at
+// the same depth of the program thread's stack, after 100 keys as after
+// 20,000 (fewer in the slower sanitizer builds). The board stays sound
+// throughout.
+TEST(GameFlow, LongRandomBattleRunsInConstantStack) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  constexpr int kKeys = 4'000;
+#else
+  constexpr int kKeys = 20'000;
+#endif
+  constexpr std::string_view kKeyTable = "12346789LRUDlrud HhPp^";
+  GameDriver driver;
+  std::uintptr_t frame = 0;
+  driver.probe().onKeyWait = [&frame] { frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)); };
+  ASSERT_EQ(driver.StartBattle(kGreen), Halt::AwaitingKey);
+  std::mt19937 random(20211);
+  std::uniform_int_distribution<std::size_t> pick(0, kKeyTable.size() - 1);
+  std::uniform_int_distribution<int> quit(0, 1999);
+  std::uintptr_t frameAt100 = 0;
+  std::uintptr_t deepest = UINTPTR_MAX;  // the stack grows downward
+  std::uintptr_t shallowest = 0;
+  int battles = 1;
+  for (int n = 1; n <= kKeys; ++n) {
+    const char key = quit(random) == 0 ? 'Q' : kKeyTable[pick(random)];
+    ASSERT_EQ(driver.Type(std::string(1, key)), Halt::AwaitingKey) << "key " << n;
+    if (TextAt(2, 12, 4) != "FUEL" || Pixel(0, 0) != 6) {
+      ASSERT_EQ(BackToABattle(driver), Halt::AwaitingKey) << "key " << n;
+      ++battles;
+    }
+    ASSERT_EQ(TextAt(3, 25, 9), "TERRITORY") << "key " << n;
+    const game::SideState& mover = Game().sides[Mover()];
+    ASSERT_TRUE(mover.cursorX >= 1 && mover.cursorX <= 312 && mover.cursorY >= 31 && mover.cursorY <= 192)
+        << "key " << n;
+    ASSERT_GT(mover.fuel, 0) << "key " << n;
+    if (n == 100) frameAt100 = frame;
+    if (n >= 100) {
+      deepest = std::min(deepest, frame);
+      shallowest = std::max(shallowest, frame);
+    }
+  }
+  EXPECT_NE(frameAt100, 0u);
+  EXPECT_EQ(frameAt100 - deepest, 0u) << "bytes of stack grown since the 100th key";
+  EXPECT_EQ(shallowest, frameAt100);
+  EXPECT_EQ(frame, frameAt100) << "at the last key";
+  EXPECT_GT(battles, 1);
+  EXPECT_GT(Game().turnNumber, 2);
+  // Every cursor drawn was erased again: lifted, the mover's leaves no trace.
+  WithCursorLifted(Mover(), [] { EXPECT_EQ(CountColour(1, 31, 318, 198, 6), 0); });
+  EXPECT_EQ(CountColour(0, 30, 319, 30, 6), 320);
 }
 
 }  // namespace
