@@ -2,6 +2,7 @@
 // colour, moves the cursor there, decides whether the step joins the side's
 // colour in a straight line, and charges the fuel.
 
+#include "game/cursor_moves.h"
 #include "game/game_drawing.h"
 #include "game/game_flow.h"
 #include "game/game_state.h"
@@ -9,30 +10,6 @@
 #include "game/statements.h"
 
 namespace terrivox::game {
-
-namespace {
-
-struct Step {
-  float dx;
-  float dy;
-  bool diagonal;
-};
-
-bool StepOfKey(char key, Step* step) {
-  switch (key) {
-    case '4': *step = {-1, 0, false}; return true;
-    case '6': *step = {1, 0, false}; return true;
-    case '8': *step = {0, -1, false}; return true;
-    case '2': *step = {0, 1, false}; return true;
-    case '7': *step = {-1, -1, true}; return true;
-    case '9': *step = {1, -1, true}; return true;
-    case '1': *step = {-1, 1, true}; return true;
-    case '3': *step = {1, 1, true}; return true;
-    default: return false;
-  }
-}
-
-}  // namespace
 
 void ChargeFuel(int side) {
   GameState& g = Game();
@@ -57,14 +34,15 @@ Jump DrawStep(int side) {
   constexpr std::uint32_t s = kDrawStepStatements;
   GameState& g = Game();
   SideState& mover = g.sides[side];
-  Step step;
-  if (!StepOfKey(KeyCharacter(mover.lastKey), &step)) return {Stage::KeyLoop, side};
+  const char key = KeyCharacter(mover.lastKey);
+  CursorMove step;
+  if (!IsStepDigit(key) || !MoveOfKey(key, &step)) return {Stage::KeyLoop, side};
   const float own = OwnColor(side);
   const float destinationX = mover.cursorX + 3 + step.dx;
   const float destinationY = mover.cursorY + 3 + step.dy;
   // The straight neighbours of the centre are clear in both cursor shapes,
   // the diagonal ones are not: a diagonal step lifts the cursor first.
-  if (step.diagonal) {
+  if (step.diagonal()) {
     ToggleCursor(side);
     Done(s + 1);
   }
@@ -72,7 +50,7 @@ Jump DrawStep(int side) {
   Done(s + 2);
   PlotPixel(destinationX, destinationY, own);
   Done(s + 3);
-  if (!step.diagonal) {
+  if (!step.diagonal()) {
     ToggleCursor(side);
     Done(s + 4);
   }

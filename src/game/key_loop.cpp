@@ -2,6 +2,7 @@
 // viewer toggle, the pen-down step, the pen-up moves, painting, quitting,
 // the end of the turn and the pen.
 
+#include "game/cursor_moves.h"
 #include "game/game_drawing.h"
 #include "game/game_flow.h"
 #include "game/game_state.h"
@@ -15,30 +16,6 @@ namespace {
 
 void EdgeTone() { Tone(300, 3); }
 void PenTone() { Tone(1450, 1); }
-
-struct Move {
-  float dx;
-  float dy;
-};
-
-// The pen-up move of a key, or false when the key moves nothing.
-bool MoveOfKey(const std::string& key, Move* move) {
-  switch (KeyCharacter(key)) {
-    case '4': *move = {-1, 0}; return true;
-    case '6': *move = {1, 0}; return true;
-    case '8': *move = {0, -1}; return true;
-    case '2': *move = {0, 1}; return true;
-    case '7': *move = {-1, -1}; return true;
-    case '9': *move = {1, -1}; return true;
-    case '1': *move = {-1, 1}; return true;
-    case '3': *move = {1, 1}; return true;
-    case 'L': case 'l': *move = {-10, 0}; return true;
-    case 'R': case 'r': *move = {10, 0}; return true;
-    case 'U': case 'u': *move = {0, -10}; return true;
-    case 'D': case 'd': *move = {0, 10}; return true;
-    default: return false;
-  }
-}
 
 bool IsOneOf(const std::string& key, std::string_view keys) {
   const char k = KeyCharacter(key);
@@ -103,8 +80,8 @@ Jump KeyLoop(int side) {
     return again;
   }
   if (mover.penOn == 1 && KeyCharacter(key) != ' ') return {Stage::DrawStep, side};
-  Move move;
-  if (MoveOfKey(key, &move)) {
+  CursorMove move;
+  if (MoveOfKey(KeyCharacter(key), &move)) {
     ToggleCursor(side);
     mover.cursorX += move.dx;
     mover.cursorY += move.dy;
