@@ -17,7 +17,7 @@ using game::Game;
 using game::kGreen;
 using game::kRed;
 
-enum Under { kBlack, kOwn, kEnemy };
+enum Under { kBlack, kOwn, kEnemy, kOther };
 
 struct Dot {
   int dx, dy;  // from the cursor's centre
@@ -44,11 +44,18 @@ const StepCase kStepCases[] = {
     {"straight onto the enemy's colour next to the own colour", {{0, 0, kOwn}, {0, 1, kEnemy}}, '2', 1.5, 0},
     {"straight onto the enemy's colour, no own colour next to it", {{0, -1, kEnemy}}, '8', kRoot2 * 1.5L, 1},
     {"diagonal onto the enemy's colour, no own colour next to it", {{1, -1, kEnemy}}, '9', kRoot2 * 1.5L, 1},
+    {"straight onto a colour of neither side", {{1, 0, kOther}}, '6', 0, 1},
 };
 
 int ColourFor(int side, Under under) {
   const int own = side == kGreen ? 2 : 4;
-  return under == kBlack ? 0 : (under == kOwn ? own : 6 - own);
+  switch (under) {
+    case kBlack: return 0;
+    case kOwn: return own;
+    case kEnemy: return 6 - own;
+    case kOther: return 15;
+  }
+  return -1;
 }
 
 TEST(GameDrawStep, CostOfAStepBySituation) {

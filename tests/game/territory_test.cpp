@@ -93,7 +93,8 @@ TEST(GameTerritory, BattleEndsAtTheWinnersTurnStart) {
     EXPECT_EQ(Game().winner, 0) << "the other side's turn start does not judge in the leader's favour";
     EXPECT_EQ(Game().turnNumber, 3);
     driver.TakeTones();
-    ASSERT_EQ(driver.Type("^"), Halt::AwaitingKey);
+    // The "x" typed with the "^" is discarded before the message waits for a key.
+    ASSERT_EQ(driver.TypeAhead("^x"), Halt::AwaitingKey);
     EXPECT_EQ(Game().winner, winner + 1);
     EXPECT_EQ(driver.TakeTones(),
               (std::vector<RecordedTone>{kTurnTone, kEndOfTurnPause, kBattleEndPause, kGameOverPause}));
