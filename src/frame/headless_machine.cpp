@@ -2,6 +2,7 @@
 
 #include "frame/runtime_startup.h"
 #include "platform/thread_unwind.h"
+#include "sound/sound_queue.h"
 
 namespace terrivox {
 
@@ -14,6 +15,9 @@ HeadlessMachine::HeadlessMachine() {
 HeadlessMachine::~HeadlessMachine() {
   platform_.Teardown();
   if (program_.joinable()) program_.join();
+  // No feeder ever drains a headless machine's sound queues: the blocks
+  // its tones queued go with it.
+  ResetSoundTable();
   InstallPlatform(nullptr);
 }
 

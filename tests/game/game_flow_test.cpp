@@ -100,7 +100,7 @@ TEST(GameFlow, LongRandomBattleRunsInConstantStack) {
   ASSERT_EQ(driver.StartBattle(kGreen), Halt::AwaitingKey);
   std::mt19937 random(20211);
   std::uniform_int_distribution<std::size_t> pick(0, kKeyTable.size() - 1);
-  std::uniform_int_distribution<int> quit(0, 1999);
+  std::uniform_int_distribution<int> quit(0, kKeys / 10 - 1);  // about ten battles
   std::uintptr_t frameAt100 = 0;
   std::uintptr_t deepest = UINTPTR_MAX;  // the stack grows downward
   std::uintptr_t shallowest = 0;
