@@ -19,8 +19,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdint>
-#include <optional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,7 +51,10 @@ void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)
 // A page as the window shows it: 0xRRGGBB per pixel, row-major.
 using PageColours = std::vector<std::uint32_t>;
 
-// The headless machine's visible page through its palette.
+bool WholePage(const PageColours& page) { return page.size() == static_cast<std::size_t>(kPageWidth) * kPageHeight; }
+
+// The headless machine's visible page through its palette; empty unless it
+// is a 320 × 200 page.
 PageColours VisiblePageColours() {
   const ScreenImage* page = VisiblePage();
   PageColours colours;
@@ -123,11 +126,13 @@ int MoverShown(PixelAt pixel) {
 }
 
 int MoverOfPage(const PageColours& page) {
+  if (!WholePage(page)) return 0;
   return MoverShown([&](int x, int y) { return page[static_cast<std::size_t>(y) * kPageWidth + x]; });
 }
 
 // Pixels of a colour in the field (below the divider, inside the frame).
 int FieldPixels(const PageColours& page, std::uint32_t colour) {
+  if (!WholePage(page)) return -1;
   int count = 0;
   for (int y = 31; y < kPageHeight - 1; ++y) {
     for (int x = 1; x < kPageWidth - 1; ++x) count += page[static_cast<std::size_t>(y) * kPageWidth + x] == colour;
@@ -279,6 +284,7 @@ class GameEndToEndTest : public testing::Test {
 
   // Polls screenshots until the window shows the page.
   testing::AssertionResult WaitForPage(const PageColours& page, const std::string& what) {
+    if (!WholePage(page)) return testing::AssertionFailure() << what << ": the headless machine showed no page";
     const std::int64_t deadline = NowMs() + kTimeoutMs;
     while (true) {
       const Difference difference = CompareNow(page);
