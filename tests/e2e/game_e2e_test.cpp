@@ -30,6 +30,7 @@
 #include "game/game_driver.h"
 #include "numbers/machine_clock.h"
 #include "screen/screen_image.h"
+#include "sound/sound_queue.h"
 #include "x_session.h"
 
 namespace terrivox::e2e {
@@ -220,6 +221,11 @@ class GameEndToEndTest : public testing::Test {
     // The replays run once for the suite, before any real game starts.
     greenFirst_ = new Replay(ReplayOnHeadlessMachine(kGreenFirst));
     redFirst_ = new Replay(ReplayOnHeadlessMachine(kRedFirst));
+    // The last replay's tones are still in the tone queue, whose ring of
+    // blocks would be dropped by the table's destructor at exit without its
+    // blocks (the leak checker would count them): free them as the next
+    // machine's start would.
+    ResetSoundTable();
   }
   static void TearDownTestSuite() {
     delete greenFirst_;
