@@ -32,8 +32,8 @@ using namespace game;
 class Battle {
  public:
   explicit Battle(benchmark::State& state) {
-    if (!StartBattle(machine_)) {
-      state.SkipWithError("the game did not reach a battle");
+    if (!StartBattle(machine_) || Game().firstMover != 1) {
+      state.SkipWithError("the game did not reach a battle with Green moving first");
       return;
     }
     machine_.platform().AdoptProgramThread();
