@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
+// The frame of the game's text screens, colour 12.
+constexpr std::uint32_t kFrameColour = 0xFF5555;
 
 class GameWindowTest : public testing::Test {
  protected:
@@ -25,25 +27,40 @@ class GameWindowTest : public testing::Test {
     ASSERT_NE(window, 0u) << "the game window did not appear";
   }
 
-  // Waits until the game has gone full screen and drawn its prompt.
-  void WaitForFullScreenPrompt() {
+  // Waits until the game has gone full screen and shows its title page
+  // (white text and the frame in light red).
+  void WaitForFullScreenTitle() {
     ASSERT_TRUE(server.WaitForWindowSize(window, kScreenWidth, kScreenHeight, 10'000));
     const std::int64_t deadline = NowMs() + 10'000;
-    while (NowMs() < deadline && !PromptShown()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(PromptShown()) << "no white text on the last row";
+    while (NowMs() < deadline && !TitleShown()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(TitleShown()) << "no title text and frame";
   }
 
-  bool PromptShown() {
+  // White pixels within the window rows, from the window's inside.
+  bool WhiteInRows(int top, int bottom) {
     int width = 0, height = 0, originX = 0, originY = 0;
     const auto pixels = server.Screenshot(&width, &height);
     server.WindowOrigin(window, &originX, &originY);
-    for (int y = originY + 880; y < originY + 912 && y < height; ++y) {
-      for (int x = originX; x < originX + 800 && x < width; ++x) {
+    for (int y = std::max(originY + top, 0); y < originY + bottom && y < height; ++y) {
+      for (int x = std::max(originX, 0); x < originX + 800 && x < width; ++x) {
         if (pixels[static_cast<std::size_t>(y) * width + x] == 0xFFFFFF) return true;
       }
     }
     return false;
   }
+
+  // The title's text on page rows 48 to 183 and its frame's corner.
+  bool TitleShown() {
+    int width = 0, height = 0, originX = 0, originY = 0;
+    const auto pixels = server.Screenshot(&width, &height);
+    server.WindowOrigin(window, &originX, &originY);
+    const int cornerX = std::max(originX, 0), cornerY = originY + 113;
+    return cornerY < height && pixels[static_cast<std::size_t>(cornerY) * width + cornerX] == kFrameColour &&
+           WhiteInRows(113 + 48 * 4, 113 + 184 * 4);
+  }
+
+  // "Press any key to continue" on text row 25, page rows 192 to 199.
+  bool PromptShown() { return WhiteInRows(880, 912); }
 
   XServer server{kScreenWidth, kScreenHeight};
   GameProcess game{TERRIVOX_EXECUTABLE, server};
@@ -51,7 +68,7 @@ class GameWindowTest : public testing::Test {
 };
 
 TEST_F(GameWindowTest, FullScreenWithSquarePixelsAndBlackBars) {
-  WaitForFullScreenPrompt();
+  WaitForFullScreenTitle();
   int width = 0, height = 0;
   const auto pixels = server.Screenshot(&width, &height);
   ASSERT_EQ(width, kScreenWidth);
@@ -61,38 +78,46 @@ TEST_F(GameWindowTest, FullScreenWithSquarePixelsAndBlackBars) {
   int originX = 0, originY = 0;
   server.WindowOrigin(window, &originX, &originY);
   // The 320 × 200 page is 1280 × 799 from row 113: everything outside is a
-  // black bar, and the page itself is black but for the prompt.
-  int whiteTop = height, whiteBottom = -1, whiteLeft = width, whiteRight = -1;
+  // black bar. On the page the title's white text and its frame, the box
+  // around the whole page, mark the page's edges.
+  int litTop = height, litBottom = -1, litLeft = width, litRight = -1;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const std::uint32_t pixel = pixels[static_cast<std::size_t>(y) * width + x];
       if (pixel == 0) continue;
-      ASSERT_EQ(pixel, 0xFFFFFFu) << "at " << x << "," << y;
-      whiteTop = std::min(whiteTop, y);
-      whiteBottom = std::max(whiteBottom, y);
-      whiteLeft = std::min(whiteLeft, x);
-      whiteRight = std::max(whiteRight, x);
+      ASSERT_TRUE(pixel == 0xFFFFFFu || pixel == kFrameColour) << "at " << x << "," << y << ": " << std::hex << pixel;
+      litTop = std::min(litTop, y);
+      litBottom = std::max(litBottom, y);
+      litLeft = std::min(litLeft, x);
+      litRight = std::max(litRight, x);
     }
   }
-  // "Press any key to continue" on text row 25 (page rows 192 to 199), 25
-  // cells from column 1: page x 0 to 199, four window pixels per page pixel.
-  EXPECT_GE(whiteTop - originY, 113 + 192 * 4 - 4);
-  EXPECT_LE(whiteBottom - originY, 911);
-  EXPECT_GE(whiteLeft - originX, 0);
-  EXPECT_LE(whiteRight - originX, 200 * 4);
-  // Glyph strokes are whole page pixels: at least 4 window pixels high.
-  EXPECT_GE(whiteBottom - whiteTop + 1, 4 * 6);
+  EXPECT_EQ(litTop - originY, 113);
+  EXPECT_EQ(litBottom - originY, 911);
+  EXPECT_EQ(litLeft, std::max(originX, 0));
+  EXPECT_EQ(litRight, std::min(originX + kScreenWidth - 1, width - 1));
+  // The frame's top line is one page pixel: four window rows.
+  const int frameX = std::max(originX, 0) + 640;
+  for (int row = 0; row < 6; ++row) {
+    const std::uint32_t pixel = pixels[static_cast<std::size_t>(originY + 113 + row) * width + frameX];
+    EXPECT_EQ(pixel, row < 4 ? kFrameColour : 0u) << "row " << row << " of the frame's top line";
+  }
 }
 
-TEST_F(GameWindowTest, AKeyEndsTheProgramWithStatusZero) {
-  WaitForFullScreenPrompt();
+TEST_F(GameWindowTest, QAtTheTitleThenAnyKeyEndsTheProgramWithStatusZero) {
+  WaitForFullScreenTitle();
   server.MovePointer(100, 100);
+  server.TapKey(XK_q);
+  const std::int64_t deadline = NowMs() + 10'000;
+  while (NowMs() < deadline && !PromptShown()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(PromptShown()) << "no closing prompt on the last row";
+  EXPECT_TRUE(game.Running()) << "the program ended before the prompt was answered";
   server.TapKey(XK_space);
   EXPECT_EQ(game.WaitForExit(5'000), 0);
 }
 
 TEST_F(GameWindowTest, CloseRequestWhileWaitingForAKeyEndsTheProgram) {
-  WaitForFullScreenPrompt();  // the program waits for a key
+  WaitForFullScreenTitle();  // the program waits for a key
   const std::int64_t start = NowMs();
   server.SendCloseRequest(window);
   EXPECT_EQ(game.WaitForExit(5'000), 0);
