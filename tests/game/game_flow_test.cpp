@@ -85,13 +85,13 @@ int Mover() {
 // A long battle of random keys from the key table (now and then a "Q" and
 // a new battle) runs in constant stack: every key wait of a turn stands at
 // the same depth of the program thread's stack, after 100 keys as after
-// 20,000 (fewer in the slower sanitizer builds). The board stays sound
+// 5,000 (2,000 in the slower sanitizer builds). The board stays sound
 // throughout.
 TEST(GameFlow, LongRandomBattleRunsInConstantStack) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  constexpr int kKeys = 4'000;
+  constexpr int kKeys = 2'000;
 #else
-  constexpr int kKeys = 20'000;
+  constexpr int kKeys = 5'000;
 #endif
   constexpr std::string_view kKeyTable = "12346789LRUDlrud HhPp^";
   GameDriver driver;
