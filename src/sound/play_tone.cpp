@@ -5,7 +5,6 @@
 #include "frame/runtime_errors.h"
 #include "sound/queue_samples.h"
 #include "sound/sound_queue.h"
-#include "sound/tone_samples.h"
 
 namespace terrivox {
 
@@ -29,8 +28,8 @@ void PlayTone(double frequency, double duration) {
   if (!CheckToneArguments(frequency, duration)) return;
   if (duration == 0 || std::isnan(duration)) return;
   const double seconds = duration / kTicksPerSecond;
-  ToneSamples tone = MakeToneSamples(frequency, seconds, 1.0);
-  QueueSamples(std::move(tone.samples), tone.byteCount, true);
+  // Synthesised straight into the queue: an hour-long tone is never held whole.
+  QueueTone(frequency, seconds, 1.0, true);
 }
 
 }  // namespace terrivox
