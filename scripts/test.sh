@@ -3,7 +3,8 @@
 # end-to-end tests in a real X server, and the unit tests again under
 # AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer.
 # The unit tests replay the console fuzz target's kept inputs
-# (tests/fuzz/corpus/console_lines) in each of these builds.
+# (tests/fuzz/corpus/console_lines) in the plain and the address-sanitizer
+# builds.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 

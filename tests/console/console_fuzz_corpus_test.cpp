@@ -1,6 +1,6 @@
 // The inputs the console's fuzz target has kept (tests/fuzz/corpus), run
-// through the same harness as the fuzzer, so that every build of the tests,
-// sanitizers included, replays them.
+// through the same harness as the fuzzer, so that the plain build and the
+// address and undefined-behaviour sanitizer build of the tests replay them.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,10 @@ namespace terrivox {
 namespace {
 
 TEST(ConsoleFuzzCorpus, EveryKeptInputRunsCleanly) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "each script runs on one thread: nothing for the thread sanitizer to find, and its "
+                  "instrumented machine start-ups would take minutes";
+#endif
   std::size_t inputs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(TERRIVOX_CONSOLE_CORPUS)) {
     if (!entry.is_regular_file()) continue;
