@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang, AddressSanitizer and UBSan in
-# build-fuzz/ and runs the formatting target for a while.
-# Usage: scripts/run-fuzz.sh [seconds, default 300] [extra libFuzzer options...]
+# build-fuzz/ and runs each of them for a while, one after the other.
+# Usage: scripts/run-fuzz.sh [seconds per target, default 300] [extra libFuzzer options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +11,7 @@ shift || true
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DTERRIVOX_FUZZ=ON -DTERRIVOX_SANITIZE="address;undefined" \
   -DTERRIVOX_TESTS=OFF -DTERRIVOX_BENCHMARKS=OFF >/dev/null
 cmake --build build-fuzz -j2 --target format_using_fuzz
+cmake --build build-fuzz -j2 --target console_lines_fuzz
 
 corpus=build-fuzz/corpus/format_using
 mkdir -p "$corpus"
@@ -23,3 +24,13 @@ seed '\x06\x05\x00\x00\x00\x00\x00\x00\x00\x00\x00[&] [!] [\\  \\] _#' strings
 
 ./build-fuzz/tests/fuzz/format_using_fuzz -max_total_time="$seconds" -timeout=5 -max_len=256 \
   -dict=tests/fuzz/format_picture.dict -print_final_stats=1 "$@" "$corpus"
+
+# The console's line interpreter. New inputs go to build-fuzz/corpus; the
+# kept regression corpus in the repository seeds the run. To keep what a run
+# found, merge it into the repository's corpus (only inputs that add
+# coverage are copied):
+#   build-fuzz/tests/fuzz/console_lines_fuzz -merge=1 tests/fuzz/corpus/console_lines build-fuzz/corpus/console_lines
+console_corpus=build-fuzz/corpus/console_lines
+mkdir -p "$console_corpus"
+./build-fuzz/tests/fuzz/console_lines_fuzz -max_total_time="$seconds" -timeout=30 -max_len=512 \
+  -dict=tests/fuzz/console_lines.dict -print_final_stats=1 "$@" "$console_corpus" tests/fuzz/corpus/console_lines

@@ -2,6 +2,9 @@
 # Installs what is missing, builds and runs every test: the unit tests, the
 # end-to-end tests in a real X server, and the unit tests again under
 # AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer.
+# The unit tests replay the console fuzz target's kept inputs
+# (tests/fuzz/corpus/console_lines) in the plain and the address-sanitizer
+# builds.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 

@@ -5,6 +5,7 @@
 #include "frame/runtime_errors.h"
 #include "frame/statement_check.h"
 #include "platform/platform.h"
+#include "platform/thread_unwind.h"
 
 namespace terrivox {
 
@@ -23,8 +24,14 @@ std::string ReadKeys(std::int32_t count, std::int32_t fileNumber, std::uint32_t 
     // During a shutdown the keys read so far are all there is.
     if (StopProgramSet()) return result;
     if (result.size() >= static_cast<std::size_t>(count)) return result;
-    StatementCheck(0);
-    ThePlatform().SleepAwaitingKey(10);
+    try {
+      StatementCheck(0);
+      ThePlatform().SleepAwaitingKey(10);
+    } catch (ThreadUnwind& unwind) {
+      // Only the headless machine gives a wait up this way.
+      unwind.keysRead = std::move(result);
+      throw;
+    }
   }
 }
 

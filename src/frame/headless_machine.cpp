@@ -1,8 +1,11 @@
 #include "frame/headless_machine.h"
 
+#include "frame/out_of_memory.h"
 #include "frame/runtime_startup.h"
 #include "platform/thread_unwind.h"
-#include "sound/sound_queue.h"
+#include "screen/screen_image.h"
+#include "sound/audio_stream.h"
+#include "sound/recording_audio_library.h"
 
 namespace terrivox {
 
@@ -15,9 +18,12 @@ HeadlessMachine::HeadlessMachine() {
 HeadlessMachine::~HeadlessMachine() {
   platform_.Teardown();
   if (program_.joinable()) program_.join();
-  // No feeder ever drains a headless machine's sound queues: the blocks
-  // its tones queued go with it.
-  ResetSoundTable();
+  // What the machine holds goes with it: the sample blocks (as the shutdown
+  // stops the audio), the screen pages and the stand-in's records.
+  StopAudio();
+  DiscardAllPages();
+  ResetRecordedAudio();
+  RemoveOutOfMemoryHandler();
   InstallPlatform(nullptr);
 }
 
@@ -25,7 +31,7 @@ void HeadlessMachine::Start(std::function<void()> routine) {
   program_ = std::thread([this, routine = std::move(routine)] {
     platform_.AdoptProgramThread();
     try {
-      routine();
+      CatchMemoryExhaustion(routine);
     } catch (const ThreadUnwind&) {
       return;
     }
@@ -44,6 +50,11 @@ Halt HeadlessMachine::RunUntilHalt(std::uint32_t timeoutMilliseconds) {
 Halt HeadlessMachine::ResumeUntilHalt(std::uint32_t timeoutMilliseconds) {
   platform_.Resume();
   return platform_.WaitForHalt(timeoutMilliseconds);
+}
+
+void HeadlessMachine::PlayOutQueuedSound() {
+  PlayOutRecordedQueues();
+  ForgetRecordedSound();
 }
 
 void HeadlessMachine::AdoptCallingThread() {

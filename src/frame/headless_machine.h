@@ -3,7 +3,9 @@
 // developer console. It installs a HeadlessPlatform (manual clock, recorded
 // dialogs), prepares the runtime as the process start does, and runs a
 // routine on a program thread of its own that halts whenever the routine
-// waits for a key, parks, or ends the process.
+// waits for a key, parks, or ends the process. Its end stops the audio as
+// the shutdown does, which frees every queued sample block, and gives back
+// the screen pages and the audio stand-in's records.
 //
 //   HeadlessMachine machine;
 //   machine.Start([] { SetScreenMode(7, 0, 0, kModeGiven); ReadKeys(1, 0, 0); });
@@ -36,6 +38,16 @@ class HeadlessMachine {
   // Makes the calling thread the program thread instead (the console runs
   // operations on its own thread); key waits then unwind the operation.
   void AdoptCallingThread();
+
+  // The machine has no feeder thread and no sound card. This plays out
+  // every full block queued so far through the recording stand-in of the
+  // audio library, as the feeder and a sound card would, and then forgets
+  // what was played and handed over: a driver of a long session calls it
+  // between steps to keep memory flat. The partial block waits for the
+  // feeder's idle flush (20 ms of the manual clock without new frames), as
+  // it does on the desktop. Call it while the program thread is halted, or
+  // at least never while another thread feeds.
+  void PlayOutQueuedSound();
 
  private:
   HeadlessPlatform platform_;

@@ -1,5 +1,7 @@
 #include "frame/runtime_errors.h"
 
+#include <thread>
+
 #include "frame/run_state.h"
 #include "platform/platform.h"
 
@@ -85,7 +87,33 @@ constexpr MessageEntry kErrorMessages[] = {
     {313, "Source and destination memory have been freed"},
 };
 
+// The thread that shows the critical error's box; no thread before the first.
+std::atomic<std::thread::id> criticalReporter{};
+
+bool IsCriticalNumber(std::int32_t number) {
+  return number == 11 || number == 256 || number == 257 || (number >= 502 && number <= 518);
+}
+
+// One box, then the end of the process. The box's texts need memory too: an
+// allocation that fails while they are made comes back here on the same
+// thread and ends the process without a box. A critical error on another
+// thread meanwhile waits for the first one to end the process.
+[[noreturn]] void EndWithCriticalError(std::int32_t number) {
+  const std::thread::id self = std::this_thread::get_id();
+  std::thread::id none;
+  if (criticalReporter.compare_exchange_strong(none, self)) {
+    CriticalError critical;
+    FindCriticalError(number, &critical);
+    ThePlatform().ShowMessageBox(critical.caption, critical.message, DialogButtons::Ok);
+  } else if (none != self) {
+    ParkCallingThread();
+  }
+  EndProcess(0);
+}
+
 }  // namespace
+
+void ResetCriticalErrors() { criticalReporter.store(std::thread::id{}); }
 
 void ClearPendingError() { PendingError.store(0, std::memory_order_relaxed); }
 
@@ -97,26 +125,21 @@ std::string_view ErrorMessage(std::uint32_t number) {
 }
 
 bool FindCriticalError(std::int32_t number, CriticalError* critical) {
+  if (!IsCriticalNumber(number)) return false;
   if (number == 11) {
     *critical = {"Critical Error", "Division by zero"};
   } else if (number == 256) {
     *critical = {"Critical Error", "Out of stack space"};
   } else if (number == 257) {
     *critical = {"Critical Error #1", "Out of memory"};
-  } else if (number >= 502 && number <= 518) {
-    *critical = {"Critical Error #" + std::to_string(number - 500), "Out of memory"};
   } else {
-    return false;
+    *critical = {"Critical Error #" + std::to_string(number - 500), "Out of memory"};
   }
   return true;
 }
 
 std::uint32_t RaiseError(std::int32_t number) {
-  CriticalError critical;
-  if (FindCriticalError(number, &critical)) {
-    ThePlatform().ShowMessageBox(critical.caption, critical.message, DialogButtons::Ok);
-    EndProcess(0);
-  }
+  if (IsCriticalNumber(number)) EndWithCriticalError(number);
   const std::uint32_t pending = PendingError.load(std::memory_order_relaxed);
   if (pending != 0) return pending;
   const std::uint32_t recorded = number <= 0 ? kIllegalFunctionCall : static_cast<std::uint32_t>(number);

@@ -46,4 +46,7 @@ struct CriticalError {
 };
 bool FindCriticalError(std::int32_t number, CriticalError* critical);
 
+// Forgets that a critical error was shown (a fresh headless machine).
+void ResetCriticalErrors();
+
 }  // namespace terrivox

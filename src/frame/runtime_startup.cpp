@@ -7,6 +7,7 @@
 #include "display/lock_keys.h"
 #include "display/low_memory.h"
 #include "display/presentation.h"
+#include "frame/out_of_memory.h"
 #include "frame/run_state.h"
 #include "frame/runtime_errors.h"
 #include "frame/runtime_threads.h"
@@ -29,6 +30,7 @@ namespace terrivox {
 void ResetRuntimeModules() {
   ResetRunState();
   ClearPendingError();
+  ResetCriticalErrors();
   ResetFrameBuilder();
   ResetKeyLegend();
   ResetPresentation();
@@ -41,6 +43,7 @@ void ResetRuntimeModules() {
 }
 
 void PrepareRuntime(const StartupOptions& options) {
+  InstallOutOfMemoryHandler();
   ResetFrameSlots();
   InstallAudioLibrary(options.openAudioDevice ? &OpenAlLibrary() : &RecordingAudioLibrary());
   StartAudio();

@@ -5,6 +5,7 @@
 #include "display/frame_builder.h"
 #include "display/lock_keys.h"
 #include "display/tick_count.h"
+#include "frame/out_of_memory.h"
 #include "frame/program_end.h"
 #include "frame/run_state.h"
 #include "frame/runtime_errors.h"
@@ -29,10 +30,12 @@ void ResetPresentationPhase() { presentationPhase = false; }
 
 void ProgramThreadBody(ProgramRoutine routine) {
   try {
-    SelectExtendedPrecision();
-    InstallArithmeticFaultHandler(RaiseDivisionByZero);
-    routine();
-    ExitProgram();
+    CatchMemoryExhaustion([routine] {
+      SelectExtendedPrecision();
+      InstallArithmeticFaultHandler(RaiseDivisionByZero);
+      routine();
+      ExitProgram();
+    });
   } catch (const ThreadUnwind&) {
     // The headless machine unwinds a parked thread; the desktop never does.
   }
@@ -71,7 +74,9 @@ void PresentationPass() {
 
 void PresentationThreadBody() {
   try {
-    for (;;) PresentationPass();
+    CatchMemoryExhaustion([] {
+      for (;;) PresentationPass();
+    });
   } catch (const ThreadUnwind&) {
     // The headless machine's process end unwinds the thread.
   }

@@ -1,10 +1,17 @@
 #include "numbers/timer_seconds.h"
 
+#include <cfloat>
+
 #include "frame/runtime_errors.h"
 #include "numbers/day_clock.h"
 #include "numbers/numeric_conversion.h"
 
 namespace terrivox {
+
+namespace {
+// A day has 86400 s; its steps must stay below 2^63.
+constexpr double kFinestAccuracy = 86400.0 / 9223372036854775808.0;
+}  // namespace
 
 double TimerSeconds(double accuracy, std::uint32_t given) {
   if (ErrorPending()) return 0;
@@ -13,7 +20,10 @@ double TimerSeconds(double accuracy, std::uint32_t given) {
   const auto seconds = static_cast<double>(static_cast<Extended>(DayMilliseconds()) / 1000);
   double stepsPerSecond = 18.2;
   if (accuracyGiven) {
-    if (accuracy <= 0) {
+    // An accuracy that is not a finite positive number, or one so fine that
+    // a day's count of steps no longer fits the 64-bit step count, has no
+    // answer.
+    if (!(accuracy >= kFinestAccuracy && accuracy <= DBL_MAX)) {
       RaiseError(kIllegalFunctionCall);
       return 0;
     }

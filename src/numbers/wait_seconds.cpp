@@ -9,7 +9,9 @@
 
 namespace terrivox {
 
-void WaitSeconds(double seconds) {
+void WaitSeconds(double seconds) { WaitSeconds(seconds, nullptr); }
+
+void WaitSeconds(double seconds, const std::function<void()>& afterSlice) {
   Platform& platform = ThePlatform();
   std::uint32_t start = platform.MillisecondCounter();
   if (ErrorPending()) return;
@@ -34,6 +36,7 @@ void WaitSeconds(double seconds) {
     if (remaining > 9) {
       SleepMilliseconds(9);
       StatementCheck(0);
+      if (afterSlice) afterSlice();
       continue;
     }
     SleepMilliseconds(static_cast<std::uint32_t>(remaining));

@@ -39,8 +39,7 @@ void HeadlessPlatform::Sleep(std::uint32_t milliseconds) {
   {
     std::lock_guard<std::mutex> guard(lock_);
     if (std::this_thread::get_id() == programThread_) {
-      counter_ += milliseconds;
-      programSleeps_.push_back(milliseconds);
+      RecordProgramSleep(milliseconds);
       return;
     }
   }
@@ -54,13 +53,21 @@ void HeadlessPlatform::SleepAwaitingKey(std::uint32_t milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     return;
   }
-  counter_ += milliseconds;
-  programSleeps_.push_back(milliseconds);
+  RecordProgramSleep(milliseconds);
   if (keyWaitsUnwind_) throw ThreadUnwind{ThreadUnwind::Reason::KeyWait};
   halt_ = Halt::AwaitingKey;
   changed_.notify_all();
   changed_.wait(guard, [this] { return halt_ != Halt::AwaitingKey || tearingDown_; });
   if (tearingDown_) throw ThreadUnwind{ThreadUnwind::Reason::Teardown};
+}
+
+void HeadlessPlatform::RecordProgramSleep(std::uint32_t milliseconds) {
+  if (sleptMilliseconds_ > sleepBudget_) throw ThreadUnwind{ThreadUnwind::Reason::Teardown};
+  counter_ += milliseconds;
+  ++sleepCount_;
+  sleptMilliseconds_ += milliseconds;
+  programSleeps_.push_back(milliseconds);
+  if (programSleeps_.size() > kKeptSleeps) programSleeps_.pop_front();
 }
 
 void HeadlessPlatform::ParkForever() {
@@ -79,6 +86,7 @@ DialogAnswer HeadlessPlatform::ShowMessageBox(std::string_view caption, std::str
                                               DialogButtons buttons) {
   std::lock_guard<std::mutex> guard(lock_);
   dialogs_.push_back({std::string(caption), std::string(text), buttons});
+  if (dialogs_.size() > kKeptDialogs) dialogs_.pop_front();
   DialogAnswer answer = buttons == DialogButtons::YesNo ? DialogAnswer::Yes : DialogAnswer::Ok;
   if (!answers_.empty()) {
     answer = answers_.front();
@@ -119,9 +127,24 @@ void HeadlessPlatform::AdvanceClock(std::uint32_t milliseconds) {
   counter_ += milliseconds;
 }
 
+std::uint64_t HeadlessPlatform::ProgramSleepCount() {
+  std::lock_guard<std::mutex> guard(lock_);
+  return sleepCount_;
+}
+
+std::uint64_t HeadlessPlatform::ProgramSleptMilliseconds() {
+  std::lock_guard<std::mutex> guard(lock_);
+  return sleptMilliseconds_;
+}
+
 std::vector<std::uint32_t> HeadlessPlatform::ProgramSleeps() {
   std::lock_guard<std::mutex> guard(lock_);
-  return programSleeps_;
+  return {programSleeps_.begin(), programSleeps_.end()};
+}
+
+void HeadlessPlatform::SetSleepBudget(std::uint64_t milliseconds) {
+  std::lock_guard<std::mutex> guard(lock_);
+  sleepBudget_ = milliseconds;
 }
 
 void HeadlessPlatform::AdoptProgramThread() {
@@ -171,7 +194,7 @@ void HeadlessPlatform::ScriptAnswer(DialogAnswer answer) {
 
 std::vector<RecordedDialog> HeadlessPlatform::Dialogs() {
   std::lock_guard<std::mutex> guard(lock_);
-  return dialogs_;
+  return {dialogs_.begin(), dialogs_.end()};
 }
 
 void HeadlessPlatform::SetKeyState(PlatformKey key, PlatformKeyState state) {

@@ -60,8 +60,17 @@ class HeadlessPlatform final : public Platform {
   // the millisecond counter is not moved.
   void SetTimeOfDay(int hours, int minutes, int seconds, int milliseconds);
   void AdvanceClock(std::uint32_t milliseconds);
-  // Total milliseconds the program thread has slept, and the sleeps themselves.
+  // The program thread's sleeps: how many, how long in all, and the last
+  // kKeptSleeps of them in order (the record stays bounded however long the
+  // program sleeps).
+  static constexpr std::size_t kKeptSleeps = 4096;
+  std::uint64_t ProgramSleepCount();
+  std::uint64_t ProgramSleptMilliseconds();
   std::vector<std::uint32_t> ProgramSleeps();
+  // Once the program thread has slept more than this in all, its next sleep
+  // unwinds it (ThreadUnwind::Reason::Teardown): bounds the manual-clock time
+  // an unattended script may take. No budget by default.
+  void SetSleepBudget(std::uint64_t milliseconds);
 
   // --- Threads ---
   // Marks the calling thread as the program thread: its sleeps move the clock.
@@ -82,6 +91,8 @@ class HeadlessPlatform final : public Platform {
 
   // --- Dialogs ---
   void ScriptAnswer(DialogAnswer answer);
+  // The last kKeptDialogs message boxes shown, in order.
+  static constexpr std::size_t kKeptDialogs = 256;
   std::vector<RecordedDialog> Dialogs();
 
   // --- Tones ---
@@ -100,6 +111,9 @@ class HeadlessPlatform final : public Platform {
 
  private:
   [[noreturn]] void HaltProgramThread(Halt halt, int reason);
+  // With the lock held, on the program thread: counts the sleep and moves
+  // the clock; unwinds the thread once the sleep budget is spent.
+  void RecordProgramSleep(std::uint32_t milliseconds);
 
   std::mutex lock_;
   std::condition_variable changed_;
@@ -109,9 +123,12 @@ class HeadlessPlatform final : public Platform {
   bool keyWaitsUnwind_ = false;
   bool tearingDown_ = false;
   Halt halt_ = Halt::Running;
-  std::vector<std::uint32_t> programSleeps_;
+  std::deque<std::uint32_t> programSleeps_;
+  std::uint64_t sleepCount_ = 0;
+  std::uint64_t sleptMilliseconds_ = 0;
+  std::uint64_t sleepBudget_ = UINT64_MAX;
   std::deque<DialogAnswer> answers_;
-  std::vector<RecordedDialog> dialogs_;
+  std::deque<RecordedDialog> dialogs_;
   std::deque<RecordedTone> tones_;
   std::uint64_t toneCount_ = 0;
   PlatformKeyState keys_[9] = {};

@@ -7,11 +7,16 @@
 // thread bodies (and the console's line loop) catch it. The real platform
 // never throws it.
 
+#include <string>
+
 namespace terrivox {
 
 struct ThreadUnwind {
   enum class Reason { Parked, ProcessEnded, KeyWait, Teardown };
   Reason reason;
+  // The keystrokes a ReadKeys had read before its wait was given up, so
+  // that they are not lost with it.
+  std::string keysRead = {};
 };
 
 }  // namespace terrivox

@@ -1,11 +1,12 @@
 #include "screen/screen_image.h"
 
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "frame/out_of_memory.h"
 #include "frame/runtime_errors.h"
 #include "screen/palette.h"
+#include "screen/text_output.h"
 
 namespace terrivox {
 
@@ -55,12 +56,8 @@ std::uint32_t TakeImageRecord() {
     images.freed.pop_back();
   } else {
     if (images.nextUnused == images.blocks.size() * kRecordsPerBlock) {
-      ScreenImage* block = new (std::nothrow) ScreenImage[kRecordsPerBlock];
-      if (block == nullptr) {
-        RaiseError(502);
-        return 0;
-      }
-      images.blocks.emplace_back(block);
+      const CriticalAllocation tableCannotGrow(502);
+      images.blocks.emplace_back(new ScreenImage[kRecordsPerBlock]);
     }
     number = images.nextUnused++;
   }
@@ -72,11 +69,8 @@ std::uint32_t TakeImageRecord() {
 
 void ReleaseImageRecord(std::uint32_t number) {
   ImageRecord(number) = ScreenImage{};
-  try {
-    images.freed.push_back(number);
-  } catch (const std::bad_alloc&) {
-    RaiseError(503);  // the stack of freed numbers cannot grow
-  }
+  const CriticalAllocation stackCannotGrow(503);
+  images.freed.push_back(number);
 }
 
 std::uint32_t CreateScreenImage(std::int32_t width, std::int32_t height, std::int32_t mode) {
@@ -103,11 +97,8 @@ std::uint32_t CreateScreenImage(std::int32_t width, std::int32_t height, std::in
   }
   image.drawColor = image.foreground;
 
-  image.palette = new (std::nothrow) std::uint32_t[256]();
-  if (image.palette == nullptr) {
-    ReleaseImageRecord(number);
-    return 0;
-  }
+  // Memory that cannot be had ends the process as a critical error.
+  image.palette = new std::uint32_t[256]();
   image.flags |= kOwnsPalette;
   for (int index = 0; index < 16; ++index) image.palette[index] = DefaultPalette[index];
   image.colorMask = image.bitsPerPixel >= 32 ? 0xFFFFFFFFu : (1u << image.bitsPerPixel) - 1;
@@ -126,12 +117,7 @@ std::uint32_t CreateScreenImage(std::int32_t width, std::int32_t height, std::in
     image.clipRight = width - 1;
     image.clipBottom = height - 1;
     const std::size_t bytes = static_cast<std::size_t>(width) * height * image.bytesPerPixel;
-    image.pixels = new (std::nothrow) PixelByte[bytes]();
-    if (image.pixels == nullptr) {
-      delete[] image.palette;
-      ReleaseImageRecord(number);
-      return 0;
-    }
+    image.pixels = new PixelByte[bytes]();
     image.flags |= kOwnsPixels;
   }
   return number;
@@ -156,7 +142,13 @@ std::size_t PageCount() { return pageTable.size(); }
 
 std::uint32_t PageRecord(std::size_t page) { return page < pageTable.size() ? pageTable[page] : 0; }
 
+bool PageNumberOffered(std::int32_t page) { return page >= 0 && page < kScreenPages; }
+
 std::uint32_t EnsurePage(std::int32_t page) {
+  if (!PageNumberOffered(page)) {
+    RaiseError(kIllegalFunctionCall);
+    return 0;
+  }
   const std::size_t index = static_cast<std::size_t>(page);
   if (pageTable.size() <= index) pageTable.resize(index + 1, 0);
   if (pageTable[index] != 0) return pageTable[index];
@@ -167,9 +159,9 @@ std::uint32_t EnsurePage(std::int32_t page) {
   delete[] image.palette;
   image.palette = first.palette;
   image.flags = (image.flags & ~kOwnsPalette) | kIsScreenPage;
-  image.font = first.font;
-  image.cursorRow = 1;
-  image.cursorColumn = 1;
+  // Page 0's font, as SetFont gives it: its rows, the text area of all rows
+  // but the last, the cursor home.
+  ApplyFont(image, first.font);
   pageTable[index] = number;
   return number;
 }

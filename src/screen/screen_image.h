@@ -60,19 +60,27 @@ struct ScreenImage {
 // last freed, first reused. Numbers 0 and 1 are reserved at start-up.
 void PrepareImageTable();
 ScreenImage& ImageRecord(std::uint32_t number);
-// A zeroed, in-use record's number; 0 when the table cannot grow (error 502
-// raised). Releasing a record when the stack of freed numbers cannot grow
-// raises error 503.
+// A zeroed, in-use record's number. When the table cannot grow the critical
+// error 502 ends the process; when the stack of freed numbers cannot grow on
+// release, 503.
 std::uint32_t TakeImageRecord();
 void ReleaseImageRecord(std::uint32_t number);
 
-// Creates a page image of a known mode; 0 on failure.
+// Creates a page image of a known mode; 0 for an unknown mode or a size
+// below 1. Memory that cannot be had ends the process (critical error 257).
 std::uint32_t CreateScreenImage(std::int32_t width, std::int32_t height, std::int32_t mode);
 // Frees the record (pixels and palette are freed beforehand by the caller).
 void FreeScreenImage(std::uint32_t number);
 
 // --- PageTable and page roles ---
-// The record of a page, creating it on first use.
+// The screen offers pages 0 to 7 in every mode: the text memory holds eight
+// 80 x 25 pages, and a pixel mode keeps the same count.
+constexpr std::int32_t kScreenPages = 8;
+bool PageNumberOffered(std::int32_t page);
+
+// The record of a page, creating it on first use with page 0's size, mode,
+// palette and font. A page number the screen does not offer is error 5
+// (answered 0).
 std::uint32_t EnsurePage(std::int32_t page);
 // Record number of page 0, or 0 when there is none.
 std::uint32_t FirstPageRecord();

@@ -2,6 +2,7 @@
 
 #include "display/frame_builder.h"
 #include "display/low_memory.h"
+#include "frame/program_end.h"
 #include "frame/run_state.h"
 #include "frame/runtime_errors.h"
 #include "platform/platform.h"
@@ -15,7 +16,7 @@ std::atomic<std::int32_t> ModeChangeRequest{kModeChangeIdle};
 
 namespace {
 
-constexpr int kTextPageCount = 8;
+constexpr int kTextPageCount = kScreenPages;  // every page the screen offers
 
 struct KeyLegendState {
   int requested = 0;  // 0 hidden
@@ -31,21 +32,18 @@ bool HandshakeInUse() {
 
 bool ModeRefused(std::int32_t mode) { return (mode >= 3 && mode <= 6) || mode > 13 || mode < 0; }
 
-// Builds the pages of a mode; false when no image could be made.
-bool BuildPages(std::int32_t mode) {
+// Builds the pages of a mode (memory that cannot be had ends the process).
+void BuildPages(std::int32_t mode) {
   if (mode == 7) {
     const std::uint32_t record = CreateScreenImage(320, 200, 7);
-    if (record == 0) return false;
     ImageRecord(record).flags |= kIsScreenPage;
     SetPageRecord(0, record);
-    return true;
+    return;
   }
   // Mode 0: eight 80 × 25 character pages in the text memory of LowMemory.
   const std::uint32_t firstRecord = CreateScreenImage(80, 25, 0);
-  if (firstRecord == 0) return false;
   for (int page = 0; page < kTextPageCount; ++page) {
     const std::uint32_t record = page == 0 ? firstRecord : CreateScreenImage(80, 25, 0);
-    if (record == 0) return false;
     ScreenImage& image = ImageRecord(record);
     if (page > 0) {
       delete[] image.palette;
@@ -57,7 +55,6 @@ bool BuildPages(std::int32_t mode) {
     FillTextCells(image.pixels, 80 * 25, ' ', 7);
     SetPageRecord(page, record);
   }
-  return true;
 }
 
 }  // namespace
@@ -66,6 +63,9 @@ void BeginPageChange() {
   if (!HandshakeInUse()) return;
   ModeChangeRequest.store(kModeChangeRequested, std::memory_order_release);
   while (ModeChangeRequest.load(std::memory_order_acquire) != kModeChangeAcknowledged) {
+    // A shutdown that begins meanwhile stops the frame builder for good: the
+    // answer would never come.
+    if (StopProgramSet()) ParkProgramThread();
     YieldProcessor();
   }
 }
@@ -87,8 +87,8 @@ void SetScreenMode(std::int32_t mode, std::int32_t activePage, std::int32_t visi
     rebuild = first == 0 || ImageRecord(first).mode != mode;
   }
   if (given & (kActivePageGiven | kVisiblePageGiven)) {
-    if (((given & kActivePageGiven) && activePage < 0) ||
-        ((given & kVisiblePageGiven) && visiblePage < 0)) {
+    if (((given & kActivePageGiven) && !PageNumberOffered(activePage)) ||
+        ((given & kVisiblePageGiven) && !PageNumberOffered(visiblePage))) {
       RaiseError(kIllegalFunctionCall);
       return;
     }
@@ -101,11 +101,7 @@ void SetScreenMode(std::int32_t mode, std::int32_t activePage, std::int32_t visi
     BeginPageChange();
     HaveFrame.store(0, std::memory_order_relaxed);
     DiscardAllPages();
-    if (!BuildPages(mode)) {
-      // The table could not grow: the error is raised; no page remains.
-      EndPageChange();
-      return;
-    }
+    BuildPages(mode);
     SelectDrawingPage(FirstPageRecord());
     SelectVisiblePage(FirstPageRecord());
     legend.forceRedraw = true;

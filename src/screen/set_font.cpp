@@ -8,9 +8,6 @@
 
 namespace terrivox {
 
-namespace {
-
-// Font number, cursor home, and the text area of all rows but the last.
 void ApplyFont(ScreenImage& page, std::int32_t font) {
   page.font = font;
   const std::int32_t rows = TextRows(page);
@@ -21,11 +18,9 @@ void ApplyFont(ScreenImage& page, std::int32_t font) {
   page.pendingWrap = 0;
 }
 
-}  // namespace
-
 void SetFont(std::int32_t font, std::int32_t page, std::uint32_t given) {
   if (ErrorPending()) return;
-  if ((given & kFontPageGiven) && page < 0) {
+  if ((given & kFontPageGiven) && !PageNumberOffered(page)) {
     RaiseError(kIllegalFunctionCall);
     return;
   }

@@ -69,6 +69,9 @@ void FitText(std::string_view text);
 // named page: error 258 for any other number. The cursor goes home and the
 // text area becomes all rows but the last.
 void SetFont(std::int32_t font, std::int32_t page, std::uint32_t given);
+// SetFont's work on one page: the font number, the cursor home, the text
+// area of all rows but the last (at least one), no pending line break.
+void ApplyFont(ScreenImage& page, std::int32_t font);
 
 // Sets the scrolling text area to rows top to bottom (given non-zero), or to
 // every row of the page (given 0); the cursor goes to its first row, column 1.

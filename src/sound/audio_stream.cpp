@@ -64,6 +64,9 @@ void StopAudio() {
   ALCdevice* opened = device.exchange(nullptr, std::memory_order_acq_rel);
   if (opened != nullptr) TheAudioLibrary().CloseDevice(opened);
   started.store(false, std::memory_order_release);
+  // The blocks still queued are cut off with the device: give back their
+  // memory. Nothing adds frames any more (the program thread has parked).
+  ResetSoundTable();
 }
 
 bool AudioStarted() { return started.load(std::memory_order_acquire); }

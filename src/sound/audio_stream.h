@@ -26,8 +26,9 @@ SoundHandle CreateSoundQueue();
 // once nothing has been added for 20 ms.
 void PumpAudio();
 
-// End of the program, presentation thread: closes the device. Sound still
-// queued is cut off.
+// End of the program, presentation thread, once the program thread has
+// parked: closes the device. Sound still queued is cut off, and the blocks
+// of every queue are freed with the table of sound objects.
 void StopAudio();
 
 bool AudioStarted();

@@ -6,7 +6,6 @@
 #include "platform/platform.h"
 #include "sound/queue_samples.h"
 #include "sound/sound_queue.h"
-#include "sound/tone_samples.h"
 
 namespace terrivox {
 
@@ -31,8 +30,8 @@ void PlayTone(double frequency, double duration) {
   ThePlatform().RecordTone(frequency, duration);
   if (duration == 0 || std::isnan(duration)) return;
   const double seconds = duration / kTicksPerSecond;
-  ToneSamples tone = MakeToneSamples(frequency, seconds, 1.0);
-  QueueSamples(std::move(tone.samples), tone.byteCount, true);
+  // Synthesised straight into the queue: an hour-long tone is never held whole.
+  QueueTone(frequency, seconds, 1.0, true);
 }
 
 }  // namespace terrivox

@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 
+#include "sound/audio_stream.h"
+
 namespace terrivox {
 
 namespace {
@@ -12,8 +14,9 @@ namespace {
 struct Source {
   RecordedSource view;
   std::deque<ALuint> queue;  // the first view.processed entries have played
-  std::vector<HandedBlock> handed;
-  std::vector<std::int16_t> played;
+  std::deque<HandedBlock> handed;  // the last kKeptHandedBlocks
+  std::vector<std::int16_t> played;  // up to twice kKeptPlayedFrames frames
+  std::uint64_t droppedFrames = 0;  // played frames no longer in `played`
 };
 
 struct Buffer {
@@ -24,7 +27,7 @@ struct Buffer {
 
 struct Recorder {
   std::mutex lock;
-  std::vector<std::string> calls;
+  std::deque<const char*> calls;  // the last kKeptAudioCalls
   std::vector<std::string> errors;
   std::map<ALuint, Source> sources;
   std::map<ALuint, Buffer> buffers;
@@ -45,7 +48,8 @@ char contextToken;
 std::unique_lock<std::mutex> Record(const char* call) {
   Recorder& recorder = TheRecorder();
   std::unique_lock<std::mutex> guard(recorder.lock);
-  recorder.calls.emplace_back(call);
+  recorder.calls.push_back(call);
+  if (recorder.calls.size() > kKeptAudioCalls) recorder.calls.pop_front();
   return guard;
 }
 
@@ -159,6 +163,7 @@ void SourceQueueBuffers(ALuint name, ALsizei count, const ALuint* names) {
     source->queue.push_back(names[i]);
     ++source->view.queued;
     source->handed.push_back({names[i], found->second.format, found->second.frequency, found->second.samples});
+    if (source->handed.size() > kKeptHandedBlocks) source->handed.pop_front();
   }
 }
 
@@ -226,7 +231,7 @@ void FailRecordedAudioStart(bool deviceOpen, bool contextCreation) {
 std::vector<std::string> RecordedAudioCalls() {
   Recorder& recorder = TheRecorder();
   std::lock_guard<std::mutex> guard(recorder.lock);
-  return recorder.calls;
+  return {recorder.calls.begin(), recorder.calls.end()};
 }
 
 std::vector<std::string> RecordedAudioErrors() {
@@ -246,7 +251,8 @@ std::vector<HandedBlock> RecordedHandedBlocks(ALuint name) {
   Recorder& recorder = TheRecorder();
   std::lock_guard<std::mutex> guard(recorder.lock);
   auto found = recorder.sources.find(name);
-  return found == recorder.sources.end() ? std::vector<HandedBlock>{} : found->second.handed;
+  if (found == recorder.sources.end()) return {};
+  return {found->second.handed.begin(), found->second.handed.end()};
 }
 
 int PlayRecordedBuffers(ALuint name, int count) {
@@ -260,6 +266,12 @@ int PlayRecordedBuffers(ALuint name, int count) {
     const ALuint buffer = source.queue[static_cast<std::size_t>(source.view.processed)];
     const std::vector<std::int16_t>& samples = recorder.buffers[buffer].samples;
     source.played.insert(source.played.end(), samples.begin(), samples.end());
+    if (source.played.size() > 4 * kKeptPlayedFrames) {
+      // Keep the last kKeptPlayedFrames frames (two samples each).
+      const std::size_t drop = source.played.size() - 2 * kKeptPlayedFrames;
+      source.played.erase(source.played.begin(), source.played.begin() + static_cast<std::ptrdiff_t>(drop));
+      source.droppedFrames += drop / 2;
+    }
     ++source.view.processed;
     ++played;
     if (source.view.processed == source.view.queued) source.view.state = AL_STOPPED;
@@ -272,6 +284,36 @@ std::vector<std::int16_t> RecordedPlayedSamples(ALuint name) {
   std::lock_guard<std::mutex> guard(recorder.lock);
   auto found = recorder.sources.find(name);
   return found == recorder.sources.end() ? std::vector<std::int16_t>{} : found->second.played;
+}
+
+std::uint64_t RecordedDroppedFrames(ALuint name) {
+  Recorder& recorder = TheRecorder();
+  std::lock_guard<std::mutex> guard(recorder.lock);
+  auto found = recorder.sources.find(name);
+  return found == recorder.sources.end() ? 0 : found->second.droppedFrames;
+}
+
+void ForgetRecordedSound() {
+  Recorder& recorder = TheRecorder();
+  std::lock_guard<std::mutex> guard(recorder.lock);
+  for (auto& [name, source] : recorder.sources) {
+    source.droppedFrames += source.played.size() / 2;
+    std::vector<std::int16_t>().swap(source.played);
+    source.handed.clear();
+  }
+}
+
+std::size_t PlayOutRecordedQueues() {
+  std::size_t total = 0;
+  for (;;) {
+    PumpAudio();
+    int played = 0;
+    for (SoundHandle handle = 1; handle <= HighestSoundHandle(); ++handle) {
+      if (const SoundQueue* queue = FindSoundQueue(handle)) played += PlayRecordedBuffers(queue->source, kPlaybackBuffers);
+    }
+    if (played == 0) return total;
+    total += static_cast<std::size_t>(played);
+  }
 }
 
 }  // namespace terrivox

@@ -1,11 +1,17 @@
 #pragma once
 // A stand-in for the audio library, for the headless machine: no device, no
-// mixing thread. It keeps every block handed to it, tracks each source's
-// queue of buffers and its state, and plays buffers only when told to
-// (PlayRecordedBuffers), so that tests and the console can follow the feeder
-// block by block. Misuse that the real library would answer with an error
-// (unqueueing unplayed buffers, loading a queued buffer, unknown names) is
-// recorded in RecordedAudioErrors.
+// mixing thread. It records the calls made, the blocks handed to each source
+// and what each source has played, tracks each source's queue of buffers and
+// its state, and plays buffers only when told to (PlayRecordedBuffers), so
+// that tests and the console can follow the feeder block by block. Misuse
+// that the real library would answer with an error (unqueueing unplayed
+// buffers, loading a queued buffer, unknown names) is recorded in
+// RecordedAudioErrors.
+//
+// The records are bounded, however long the machine runs: the last
+// kKeptAudioCalls calls, the last kKeptHandedBlocks blocks of each source and
+// at least its last kKeptPlayedFrames frames played; ForgetRecordedSound drops
+// the blocks and frames at once.
 
 #include <cstdint>
 #include <string>
@@ -23,7 +29,12 @@ void ResetRecordedAudio();
 // Makes the next device opening or context creation fail.
 void FailRecordedAudioStart(bool deviceOpen, bool contextCreation);
 
-// The library calls made so far, by their OpenAL names, in order.
+constexpr std::size_t kKeptAudioCalls = 65536;
+constexpr std::size_t kKeptHandedBlocks = 256;
+constexpr std::size_t kKeptPlayedFrames = std::size_t{1} << 21;  // about 47 s
+
+// The library calls made so far (the last kKeptAudioCalls), by their OpenAL
+// names, in order.
 std::vector<std::string> RecordedAudioCalls();
 std::vector<std::string> RecordedAudioErrors();
 
@@ -49,7 +60,19 @@ std::vector<HandedBlock> RecordedHandedBlocks(ALuint source);
 // played.
 int PlayRecordedBuffers(ALuint source, int count);
 
-// Everything the source has played so far, frame after frame.
+// What the source has played so far, frame after frame, less the frames
+// dropped from the front of the record (RecordedDroppedFrames).
 std::vector<std::int16_t> RecordedPlayedSamples(ALuint source);
+std::uint64_t RecordedDroppedFrames(ALuint source);
+
+// Drops every source's record of handed blocks and played frames.
+void ForgetRecordedSound();
+
+// Feeds (PumpAudio) and plays every full block the sample queues hold, as a
+// sound card would, until nothing is left to play; answers the blocks
+// played. The partial block waits for the feeder's idle flush, which needs
+// 20 ms of the clock without new frames. Acts as the feeder: never call it
+// while another thread feeds.
+std::size_t PlayOutRecordedQueues();
 
 }  // namespace terrivox

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "display/key_down_up.h"
 #include "display/queued_keystrokes.h"
@@ -17,12 +19,6 @@ namespace terrivox {
 namespace {
 
 bool Paused() { return (Suspended.load() & 1) != 0; }
-
-// Waits (for real) until the program thread has slept `count` more times.
-void AwaitProgramSleeps(HeadlessPlatform& platform, std::size_t count) {
-  const std::size_t target = platform.ProgramSleeps().size() + count;
-  while (platform.ProgramSleeps().size() < target) std::this_thread::yield();
-}
 
 TEST(ReadKeys, ReturnsAQueuedKeyAtOnce) {
   HeadlessMachine machine;
@@ -86,16 +82,21 @@ TEST(ReadKeys, PauseHoldsTheProgramUntilAKeyAndThatKeyIsNotRead) {
 
   KeyDown(kKeyPause);
   KeyUp(kKeyPause);
-  platform.Resume();
-  // Paused, the program goes round the pause loop of StatementCheck, sleeping
-  // 10 ms at a time, and no longer polls for a key: it does not halt.
-  AwaitProgramSleeps(platform, 50);
-  EXPECT_EQ(platform.CurrentHalt(), Halt::Running);
+  // Paused, the program goes round the pause loop of StatementCheck, looking
+  // every 10 ms whether a key has ended the pause, and no longer polls the
+  // queue: a key typed now would not be read.
+  ASSERT_EQ(machine.ResumeUntilHalt(), Halt::AwaitingKey);  // the first look of the pause
+  const std::uint64_t before = platform.ProgramSleepCount();
+  for (int look = 0; look < 3; ++look) ASSERT_EQ(machine.ResumeUntilHalt(), Halt::AwaitingKey) << look;
+  EXPECT_EQ(platform.ProgramSleepCount(), before + 3);
+  const std::vector<std::uint32_t> sleeps = platform.ProgramSleeps();
+  EXPECT_TRUE(std::all_of(sleeps.end() - 4, sleeps.end(), [](std::uint32_t slept) { return slept == 10; }));
   EXPECT_TRUE(Paused());
+  EXPECT_FALSE(returned.load());
 
   KeyDown('a');  // resumes only
   KeyUp('a');
-  ASSERT_EQ(machine.RunUntilHalt(), Halt::AwaitingKey);
+  ASSERT_EQ(machine.ResumeUntilHalt(), Halt::AwaitingKey);  // the pause ends; ReadKeys polls again
   EXPECT_FALSE(Paused());
   EXPECT_FALSE(returned.load());
   EXPECT_TRUE(QueuedKeystrokes().empty());
@@ -108,7 +109,6 @@ TEST(ReadKeys, PauseHoldsTheProgramUntilAKeyAndThatKeyIsNotRead) {
 
 TEST(ReadKeys, ShutdownDuringAPauseParksTheProgram) {
   HeadlessMachine machine;
-  HeadlessPlatform& platform = machine.platform();
   std::atomic<bool> returned{false};
   machine.Start([&] {
     ReadKeys(1, 0, 0);
@@ -116,11 +116,10 @@ TEST(ReadKeys, ShutdownDuringAPauseParksTheProgram) {
   });
   ASSERT_EQ(machine.RunUntilHalt(), Halt::AwaitingKey);
   KeyDown(kKeyPause);
-  platform.Resume();
-  AwaitProgramSleeps(platform, 5);
+  for (int look = 0; look < 5; ++look) ASSERT_EQ(machine.ResumeUntilHalt(), Halt::AwaitingKey) << look;
   StopProgram.store(1);
   RequestEvent();
-  ASSERT_EQ(machine.RunUntilHalt(), Halt::Parked);
+  ASSERT_EQ(machine.ResumeUntilHalt(), Halt::Parked);
   EXPECT_FALSE(returned.load());  // parked inside StatementCheck
   EXPECT_NE(ShutdownAcks.load() & kProgramThreadParked, 0u);
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <vector>
 
 #include "frame/headless_machine.h"
 #include "frame/program_end.h"
@@ -15,11 +15,6 @@ namespace {
 
 // Stands for a key wait, so the test gets control back at a known point.
 void AwaitKey() { ThePlatform().SleepAwaitingKey(10); }
-
-// Waits until the program thread has slept at least `count` times.
-void WaitForSleeps(HeadlessPlatform& platform, std::size_t count) {
-  while (platform.ProgramSleeps().size() < count) std::this_thread::yield();
-}
 
 TEST(StatementCheck, ClearsEventPendingWhenNothingIsToBeDone) {
   HeadlessMachine machine;
@@ -84,11 +79,15 @@ TEST(StatementCheck, PauseComesBeforeTheErrorDialog) {
     EndOfStatement(7);
     AwaitKey();
   });
-  WaitForSleeps(machine.platform(), 5);
+  // The pause waits for a key: every 10 ms look hands control to the driver.
+  for (int look = 0; look < 5; ++look) {
+    ASSERT_EQ(look == 0 ? machine.RunUntilHalt() : machine.ResumeUntilHalt(), Halt::AwaitingKey) << look;
+  }
   EXPECT_TRUE(machine.platform().Dialogs().empty());
-  for (std::uint32_t slept : machine.platform().ProgramSleeps()) EXPECT_EQ(slept, 10u);
+  EXPECT_EQ(machine.platform().ProgramSleeps(), std::vector<std::uint32_t>(5, 10u));
   Suspended.store(0);
-  ASSERT_EQ(machine.RunUntilHalt(), Halt::AwaitingKey);
+  ASSERT_EQ(machine.ResumeUntilHalt(), Halt::AwaitingKey);  // now in AwaitKey
+  EXPECT_EQ(machine.platform().ProgramSleepCount(), 6u);
   ASSERT_EQ(machine.platform().Dialogs().size(), 1u);
   EXPECT_EQ(machine.platform().Dialogs()[0].caption, "Unhandled Error #5");
 }
@@ -101,10 +100,11 @@ TEST(StatementCheck, ShutdownParksAPausedProgram) {
     EndOfStatement(1);
     AwaitKey();  // not reached
   });
-  WaitForSleeps(machine.platform(), 2);
+  ASSERT_EQ(machine.RunUntilHalt(), Halt::AwaitingKey);
+  ASSERT_EQ(machine.ResumeUntilHalt(), Halt::AwaitingKey);
   StopProgram.store(1);
   RequestEvent();
-  EXPECT_EQ(machine.RunUntilHalt(), Halt::Parked);
+  EXPECT_EQ(machine.ResumeUntilHalt(), Halt::Parked);
   EXPECT_EQ(ShutdownAcks.load(), kProgramThreadParked);
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "frame/headless_machine.h"
 #include "frame/runtime_errors.h"
 #include "numbers/machine_clock.h"
@@ -54,6 +57,25 @@ TEST(TimerSeconds, AccuracyOfZeroOrBelowIsIllegal) {
     EXPECT_EQ(TimerSeconds(accuracy, kAccuracyGiven), 0.0) << accuracy;
     EXPECT_EQ(PendingErrorNumber(), 5u) << accuracy;
   }
+}
+
+// An accuracy that is not a number, or so fine that a day's steps would not
+// fit 63 bits, has no step count: error 5, not NaN or a wrapped count.
+TEST(TimerSeconds, AccuracyWithoutAStepCountIsIllegal) {
+  const double finest = 86400.0 / 9223372036854775808.0;  // about 9.37e-15 s
+  for (double accuracy : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                          1e-300, std::numeric_limits<double>::denorm_min(), 9e-15, std::nextafter(finest, 0.0)}) {
+    HeadlessMachine machine;
+    SetMachineTimeOfDay(machine.platform(), 23, 59, 59, 999);
+    EXPECT_EQ(TimerSeconds(accuracy, kAccuracyGiven), 0.0) << accuracy;
+    EXPECT_EQ(PendingErrorNumber(), 5u) << accuracy;
+  }
+  // The finest accuracy that still counts a whole day, and the coarsest.
+  HeadlessMachine machine;
+  SetMachineTimeOfDay(machine.platform(), 23, 59, 59, 999);
+  EXPECT_NEAR(TimerSeconds(finest, kAccuracyGiven), 86399.999, 1e-9);
+  EXPECT_EQ(TimerSeconds(std::numeric_limits<double>::max(), kAccuracyGiven), 0.0);
+  EXPECT_FALSE(ErrorPending());
 }
 
 TEST(TimerSeconds, ReturnsZeroWhileAnErrorIsPending) {

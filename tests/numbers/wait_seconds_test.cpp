@@ -76,37 +76,41 @@ TEST(WaitSeconds, TheStatementCheckAfterASliceParksTheProgramDuringShutdown) {
   EXPECT_NE(ShutdownAcks.load() & kProgramThreadParked, 0u);
 }
 
-// On the headless machine a held program spins through its 10 ms pause
-// sleeps without real delay, so these tests wait for the sleeps to appear.
-Sleeps AwaitSleeps(HeadlessPlatform& platform, std::size_t count) {
-  Sleeps seen = platform.ProgramSleeps();
-  while (seen.size() < count) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    seen = platform.ProgramSleeps();
+// The pause waits for a key: each of its 10 ms looks halts the headless
+// program like a key wait. Passes `looks` of them.
+void PassPauseLooks(HeadlessMachine& machine, int looks) {
+  for (int look = 0; look < looks; ++look) {
+    ASSERT_EQ(look == 0 ? machine.RunUntilHalt() : machine.ResumeUntilHalt(), Halt::AwaitingKey) << look;
   }
-  return seen;
+}
+
+// Waits (for real, with a deadline) until the running program thread has
+// slept `count` times in all.
+void AwaitSleepCount(HeadlessPlatform& platform, std::uint64_t count) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (platform.ProgramSleepCount() < count) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the program thread stopped sleeping";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 TEST(WaitSeconds, APauseHoldsTheWaitAtTheCheckAfterTheFirstSlice) {
   HeadlessMachine machine;
   Suspended.store(1);
   machine.Start([] { WaitSeconds(2'000'000); });
-  AwaitSleeps(machine.platform(), 3);
+  PassPauseLooks(machine, 3);
   StopProgram.store(1);  // ends the hold by parking the program
-  EXPECT_EQ(machine.RunUntilHalt(), Halt::Parked);
-  const Sleeps sleeps = machine.platform().ProgramSleeps();
-  ASSERT_GE(sleeps.size(), 3u);
-  EXPECT_EQ(sleeps[0], 9u);
-  for (std::size_t i = 1; i < sleeps.size(); ++i) EXPECT_EQ(sleeps[i], 10u) << i;
+  EXPECT_EQ(machine.ResumeUntilHalt(), Halt::Parked);
+  EXPECT_EQ(machine.platform().ProgramSleeps(), (Sleeps{9, 10, 10, 10}));
 }
 
 TEST(WaitSeconds, TheTimeHeldByAPauseCountsTowardTheWait) {
   HeadlessMachine machine;
   Suspended.store(1);
   machine.Start([] { WaitSeconds(0.1); });
-  AwaitSleeps(machine.platform(), 3);
+  PassPauseLooks(machine, 3);
   Suspended.store(0);
-  EXPECT_EQ(machine.RunUntilHalt(), Halt::Parked);
+  EXPECT_EQ(machine.ResumeUntilHalt(), Halt::Parked);
   const Sleeps sleeps = machine.platform().ProgramSleeps();
   ASSERT_GE(sleeps.size(), 3u);
   EXPECT_EQ(sleeps[0], 9u);
@@ -126,13 +130,17 @@ TEST(WaitSeconds, AnErrorRaisedDuringTheWaitIsShownByTheNextCheck) {
   HeadlessPlatform& platform = machine.platform();
   Suspended.store(1);
   machine.Start([] { WaitSeconds(2'000'000); });
-  AwaitSleeps(platform, 2);
+  PassPauseLooks(machine, 2);
   RaiseError(kIllegalFunctionCall);
   Suspended.store(0);
-  while (platform.Dialogs().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  platform.Resume();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (platform.Dialogs().empty()) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no dialog";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   // Answered Yes: the error is cleared and the wait goes on in 9 ms slices.
-  const std::size_t sleepsAtDialog = platform.ProgramSleeps().size();
-  AwaitSleeps(platform, sleepsAtDialog + 3);
+  AwaitSleepCount(platform, platform.ProgramSleepCount() + 3);
   StopProgram.store(1);
   EXPECT_EQ(machine.RunUntilHalt(), Halt::Parked);
   ASSERT_EQ(platform.Dialogs().size(), 1u);

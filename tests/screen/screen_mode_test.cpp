@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "display/low_memory.h"
 #include "frame/headless_machine.h"
+#include "frame/run_state.h"
 #include "frame/runtime_errors.h"
 #include "screen/screen_image.h"
+#include "screen/text_output.h"
 
 namespace terrivox {
 namespace {
@@ -112,6 +117,64 @@ TEST(SetScreenMode, ActivePageAloneAlsoBecomesVisible) {
   SetScreenMode(0, 0, 0, kModeGiven);
   SetScreenMode(7, 0, 0, kModeGiven);
   EXPECT_EQ(&DrawingPage(), VisiblePage());
+}
+
+TEST(SetScreenMode, TheScreenOffersPagesZeroToSeven) {
+  for (std::int32_t mode : {0, 7}) {
+    HeadlessMachine machine;
+    SetScreenMode(mode, 0, 0, kModeGiven);
+    for (std::int32_t page : {8, 9, 2147483647}) {
+      SetScreenMode(mode, page, 0, kActivePageGiven);
+      EXPECT_EQ(PendingErrorNumber(), 5u) << mode << " " << page;
+      ClearPendingError();
+      SetScreenMode(mode, 0, page, kActivePageGiven | kVisiblePageGiven);
+      EXPECT_EQ(PendingErrorNumber(), 5u) << mode << " " << page;
+      ClearPendingError();
+      SetFont(8, page, kFontGiven | kFontPageGiven);
+      EXPECT_EQ(PendingErrorNumber(), 5u) << mode << " " << page;
+      ClearPendingError();
+    }
+    EXPECT_LE(PageCount(), static_cast<std::size_t>(kScreenPages)) << mode;  // no table grown for them
+    EXPECT_EQ(&DrawingPage(), VisiblePage());
+    SetScreenMode(mode, 7, 7, kActivePageGiven | kVisiblePageGiven);
+    EXPECT_FALSE(ErrorPending()) << mode;
+    EXPECT_NE(DrawingPage().pixels, nullptr) << mode;  // every page has its storage
+  }
+}
+
+TEST(SetScreenMode, ANewPageTakesPageZerosFontWithItsRowsAndTextArea) {
+  HeadlessMachine machine;
+  SetScreenMode(7, 0, 0, kModeGiven);
+  SetFont(14, 0, kFontGiven);  // 8 x 14 cells: 14 rows
+  SetScreenMode(0, 3, 0, kActivePageGiven);
+  const ScreenImage& page = DrawingPage();
+  EXPECT_EQ(page.font, 14);
+  EXPECT_EQ(page.viewTop, 1);
+  EXPECT_EQ(page.viewBottom, 13);
+  EXPECT_EQ(page.cursorRow, 1);
+  EXPECT_EQ(page.cursorColumn, 1);
+  LocateCursor(15, 1, 0, 0, 0, kCursorRowGiven | kCursorColumnGiven);
+  EXPECT_EQ(PendingErrorNumber(), 5u);
+}
+
+// The program thread waits for the frame builder to take note of a mode
+// change; a shutdown that begins meanwhile stops the builder for good, so
+// the wait parks the thread instead.
+TEST(SetScreenMode, AShutdownDuringTheModeChangeParksTheProgram) {
+  HeadlessMachine machine;
+  PresentationRunning.store(1);  // no builder runs to answer
+  machine.Start([] { SetScreenMode(7, 0, 0, kModeGiven); });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ModeChangeRequest.load() != kModeChangeRequested) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no mode change was requested";
+    std::this_thread::yield();
+  }
+  StopProgram.store(1);
+  RequestEvent();
+  const Halt halt = machine.RunUntilHalt();
+  EXPECT_EQ(halt, Halt::Parked);
+  EXPECT_NE(ShutdownAcks.load() & kProgramThreadParked, 0u);
+  if (halt != Halt::Parked) ModeChangeRequest.store(kModeChangeAcknowledged);  // lets a stuck thread go
 }
 
 TEST(ClearScreen, FillsTheWholePageAndHomesBothCursors) {

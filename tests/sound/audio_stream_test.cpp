@@ -301,6 +301,55 @@ TEST_F(AudioStream, StopClosesTheDevice) {
   EXPECT_FALSE(AudioStarted());
 }
 
+// The shutdown stops the audio once the program thread has parked: the
+// blocks still queued are the program's own and go with the device.
+TEST_F(AudioStream, StopFreesEveryQueuedBlock) {
+  RunOnProgramThread(machine, [] { PlayTone(0, 40); });  // 23 full blocks and a partial one
+  const SoundHandle handle = ToneQueueHandle.load();
+  PumpAudio();  // four of them on the source
+  ASSERT_EQ(RingBlockCount(ToneQueue()), 19u);
+  StopAudio();
+  const SoundQueue& entry = *SoundObject(handle);
+  EXPECT_EQ(entry.kind.load(), 0);
+  EXPECT_EQ(entry.ring, nullptr);
+  EXPECT_EQ(entry.fillBlock, nullptr);
+  EXPECT_TRUE(std::all_of(std::begin(entry.bufferBlocks), std::end(entry.bufferBlocks),
+                          [](const SampleBlock* block) { return block == nullptr; }));
+  EXPECT_EQ(FindSoundQueue(handle), nullptr);
+}
+
+// A driver of a long headless session plays the queue out between its steps:
+// the queue, the source's buffers and the stand-in's records stay empty.
+TEST_F(AudioStream, PlayingOutBetweenStepsKeepsALongSessionFlat) {
+  constexpr int kSteps = 200;
+  for (int step = 0; step < kSteps; ++step) {
+    PlayTone(300, 3);                          // 7204 frames: a full block and a partial one
+    machine.platform().AdvanceClock(21);       // the program goes on without sound for a while
+    machine.PlayOutQueuedSound();
+    const ALuint source = ToneSource();
+    ASSERT_EQ(RingBlockCount(ToneQueue()), 0u) << step;
+    ASSERT_EQ(ToneQueue().fillPosition.load(), 0) << step;
+    ASSERT_TRUE(RecordedPlayedSamples(source).empty()) << step;
+    ASSERT_TRUE(RecordedHandedBlocks(source).empty()) << step;
+    ASSERT_EQ(RecordedSourceState(source).queued - RecordedSourceState(source).processed, 0) << step;
+  }
+  EXPECT_EQ(RecordedDroppedFrames(ToneSource()), std::uint64_t{kSteps} * 2 * kBlockFrames);
+  EXPECT_LE(RecordedAudioCalls().size(), kKeptAudioCalls);
+}
+
+// Without a play-out the records keep only the most recent sound.
+TEST_F(AudioStream, TheRecordsOfPlayedSoundAreBounded) {
+  RunOnProgramThread(machine, [] { PlayTone(0, 2000); });  // 110 s: 1183 full blocks and a partial one
+  machine.platform().AdvanceClock(21);
+  EXPECT_EQ(PlayOutRecordedQueues(), 1184u);
+  const ALuint source = ToneSource();
+  const std::uint64_t kept = RecordedPlayedSamples(source).size() / 2;
+  EXPECT_GE(kept, kKeptPlayedFrames);
+  EXPECT_LE(kept, 2 * kKeptPlayedFrames);
+  EXPECT_EQ(kept + RecordedDroppedFrames(source), std::uint64_t{1184} * kBlockFrames);
+  EXPECT_EQ(RecordedHandedBlocks(source).size(), kKeptHandedBlocks);
+}
+
 // The program thread queues a long tone while this thread feeds and plays:
 // whatever the interleaving, the source plays the tone whole.
 TEST_F(AudioStream, FeedingWhileTheProgramQueues) {

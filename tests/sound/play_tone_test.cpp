@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <numeric>
 
+#include "frame/run_state.h"
 #include "frame/runtime_errors.h"
+#include "sound/queue_samples.h"
 #include "sound/queued_seconds.h"
 #include "sound_fixture.h"
 
@@ -196,6 +199,58 @@ TEST(PlayTone, OnlyTheFirstShortToneAfterIdleGetsSilence) {
   const std::vector<std::int16_t> played = DrainToneQueue(machine);
   ASSERT_GE(played.size(), expected.size());
   EXPECT_TRUE(std::equal(expected.begin(), expected.end(), played.begin()));
+}
+
+// A tone longer than the look-ahead: 130 Hz for 200 ticks, about 11 s or
+// 118 blocks, which holds its caller for about 10.2 s.
+constexpr double kLongTicks = 200;
+
+// While it holds its caller, a long tone keeps only the look-ahead queued;
+// the rest is synthesised as the queue drains, and the tone plays whole.
+TEST(PlayTone, ALongToneIsSynthesisedAsTheQueueDrains) {
+  HeadlessMachine machine;
+  const std::vector<std::int16_t> tone = StoredTone(130, kLongTicks);
+  ASSERT_GT(tone.size() / 2, static_cast<std::size_t>(kLookAheadBlocks) * kBlockFrames);
+  Suspended.store(1);  // holds the program at the first check of the hold
+  machine.Start([] { PlayTone(130, kLongTicks); });
+  ASSERT_EQ(machine.RunUntilHalt(), Halt::AwaitingKey);
+  EXPECT_EQ(WaitingFrames(ToneQueue()), std::int64_t{kLookAheadBlocks} * kBlockFrames);
+
+  // This thread feeds and plays while the program holds: ten blocks first.
+  const ALuint source = ToneSource();
+  for (int played = 0; played < 10;) {
+    PumpAudio();
+    played += PlayRecordedBuffers(source, 1);
+  }
+  // The rest of the hold runs while this thread goes on feeding: whatever the
+  // interleaving, the tone arrives whole and in order.
+  Suspended.store(0);
+  machine.platform().Resume();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (machine.platform().CurrentHalt() != Halt::Parked) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the tone's hold did not end";
+    PumpAudio();
+    PlayRecordedBuffers(source, 1);
+  }
+  const std::vector<std::int16_t> played = DrainToneQueue(machine);
+  ASSERT_GE(played.size(), tone.size());
+  EXPECT_TRUE(std::equal(tone.begin(), tone.end(), played.begin()));
+  EXPECT_TRUE(std::all_of(played.begin() + static_cast<std::ptrdiff_t>(tone.size()), played.end(),
+                          [](std::int16_t v) { return v == 0; }));
+}
+
+// Without a feeder the hold takes in nothing more; what is left goes in when
+// it ends, and the wait is the same as for a tone queued whole.
+TEST(PlayTone, ALongToneWithoutAFeederIsQueuedWholeWhenTheHoldEnds) {
+  HeadlessMachine machine;
+  const std::uint64_t waited = RunOnProgramThread(machine, [] { PlayTone(130, kLongTicks); });
+  const std::int64_t kept = KeptToneFrames(130, kLongTicks / 18.2, 1.0);
+  EXPECT_EQ(WaitingFrames(ToneQueue()), kept);
+  EXPECT_EQ(waited, static_cast<std::uint64_t>(static_cast<std::int64_t>(kept * 1000 / kSampleRate * 0.95) - 250));
+  const std::vector<std::int16_t> tone = StoredTone(130, kLongTicks);
+  const std::vector<std::int16_t> played = DrainToneQueue(machine);
+  ASSERT_GE(played.size(), tone.size());
+  EXPECT_TRUE(std::equal(tone.begin(), tone.end(), played.begin()));
 }
 
 }  // namespace

@@ -73,9 +73,7 @@ template <typename Routine>
 std::uint64_t RunOnProgramThread(HeadlessMachine& machine, Routine routine) {
   machine.Start(routine);
   EXPECT_EQ(machine.RunUntilHalt(), Halt::Parked);
-  std::uint64_t slept = 0;
-  for (std::uint32_t sleep : machine.platform().ProgramSleeps()) slept += sleep;
-  return slept;
+  return machine.platform().ProgramSleptMilliseconds();
 }
 
 }  // namespace terrivox::sound_test

@@ -27,6 +27,18 @@ void ExpectFrames(const FramesCase& c) {
   EXPECT_EQ(KeptFrames(tone), c.kept) << c.frequency << " Hz, " << c.ticks << " ticks";
 }
 
+// The count the tone queue takes before it synthesises a tone frame by
+// frame is the count MakeToneSamples keeps, edge cases included.
+TEST(KeptToneFrames, AgreesWithMakeToneSamples) {
+  const double cases[][2] = {{1800, 4},  {300, 3},      {1450, 1},   {130, 10},    {0, 40},   {37, 0.4},
+                             {37, 0.5},  {1800, 0.01},  {22050, 1},  {22049, 2},   {32767, 3}, {1800, 0.0001}};
+  for (const auto& c : cases) {
+    const double seconds = c[1] / kTicksPerSecond;
+    EXPECT_EQ(KeptToneFrames(c[0], seconds, 1.0), KeptFrames(MakeToneSamples(c[0], seconds, 1.0)))
+        << c[0] << " Hz, " << c[1] << " ticks";
+  }
+}
+
 TEST(MakeToneSamples, FramesMadeAndKeptForTheGamesTones) {
   const FramesCase cases[] = {
       {1800, 4, 9692, 9678},   {300, 3, 7269, 7204},    {1450, 1, 2423, 2403},

@@ -86,6 +86,12 @@ void RegisterNumberCommands(CommandTable& table);
 void RegisterSoundCommands(CommandTable& table);
 void RegisterGameCommands(CommandTable& table);
 
+// While a game started with PlayGame runs, its thread is the program thread:
+// operations that would read keys, wait or play tones on the console's own
+// thread are refused (the game does those). True, with a message, for such
+// an operation.
+bool RefusedBesideGame(std::string_view name, std::string* message);
+
 // Splits a line into its name and arguments; false with a message when it
 // cannot be parsed.
 bool ParseLine(std::string_view text, std::string* name, std::vector<Argument>* arguments,

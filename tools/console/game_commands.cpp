@@ -61,7 +61,23 @@ void DoPress(const Line& line, std::string&) {
   FollowHalt(PressKey(static_cast<std::uint32_t>(code)), "Press");
 }
 
+// What may run on the console's thread beside a waiting game: operations
+// that neither wait nor read keys.
+constexpr std::string_view kBesideGame[] = {
+    "KeyDown", "KeyUp", "PeekByte", "Press", "ReadPixel", "SavePage", "SaveSound", "SetClock",
+    "ShowBytes", "TextCursor", "TimerSeconds", "Type",
+};
+
 }  // namespace
+
+bool RefusedBesideGame(std::string_view name, std::string* message) {
+  if (!gameStarted) return false;
+  for (std::string_view allowed : kBesideGame) {
+    if (name == allowed) return false;
+  }
+  *message = std::string(name) + ": not while a game runs (the game reads the keys and keeps the time)";
+  return true;
+}
 
 void RegisterGameCommands(CommandTable& table) {
   Register(table, {"PlayGame", "", DoPlayGame});

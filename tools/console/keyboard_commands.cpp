@@ -12,7 +12,7 @@
 #include "display/key_queue.h"
 #include "display/low_memory.h"
 #include "display/read_keys.h"
-#include "frame/run_state.h"
+#include "platform/thread_unwind.h"
 
 namespace terrivox::console {
 
@@ -44,10 +44,14 @@ void DoPokeByte(const Line& line, std::string&) { PokeByte(line.Int(0), line.Int
 void DoReadKey(const Line&, std::string& output) { output = DescribeKeys(ReadKey()); }
 
 void DoReadKeys(const Line& line, std::string& output) {
-  // On the console's single thread nobody could press the key that ends a
-  // pause: the wait would never end.
-  if ((Suspended.load() & 1) != 0) throw UsageError{"ReadKeys: the program is paused; KeyDown a key to resume it"};
-  output = DescribeKeys(ReadKeys(line.Int(0), line.Int(1), line.Mask(2)));
+  try {
+    output = DescribeKeys(ReadKeys(line.Int(0), line.Int(1), line.Mask(2)));
+  } catch (const ThreadUnwind& unwind) {
+    // The wait is given up (no key can come): the keys read so far are
+    // printed before the message, not lost.
+    if (!unwind.keysRead.empty()) output = DescribeKeys(unwind.keysRead);
+    throw;
+  }
 }
 
 KeyCode Code(const Line& line) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "save_file.h"
 #include "screen/screen_image.h"
 
 namespace terrivox::console {
@@ -29,11 +30,16 @@ bool SavePagePng(const std::string& path, std::string* problem) {
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), width * 3, nullptr)) {
-    *problem = std::string("cannot write ") + path + ": " + image.message;
-    return false;
-  }
-  return true;
+  // libpng's own file writer removes the path when a write fails: the file
+  // is written through SaveFile instead, which leaves the path alone.
+  return SaveFile(
+      path,
+      [&](std::FILE* file, std::string* writeProblem) {
+        if (png_image_write_to_stdio(&image, file, 0, rgb.data(), width * 3, nullptr)) return true;
+        *writeProblem = std::string("cannot write ") + path + ": " + image.message;
+        return false;
+      },
+      problem);
 }
 
 }  // namespace terrivox::console
