@@ -47,6 +47,7 @@ class HeadlessPlatform final : public Platform {
                               DialogButtons buttons) override;
   PlatformKeyState ReadKeyState(PlatformKey key) override;
   [[noreturn]] void EndProcess(int status) override;
+  void ReportStartupFailure(std::string_view reason) override;
 
   // --- Clock ---
   // Sets the wall clock to a local time of day (the calendar day is fixed);
@@ -82,6 +83,8 @@ class HeadlessPlatform final : public Platform {
 
   // --- Process end ---
   std::optional<int> ExitStatus();
+  // The start-up failures reported, in order.
+  std::vector<std::string> StartupFailures();
 
  private:
   [[noreturn]] void HaltProgramThread(Halt halt, int reason);
@@ -99,6 +102,7 @@ class HeadlessPlatform final : public Platform {
   std::vector<RecordedDialog> dialogs_;
   PlatformKeyState keys_[9] = {};
   std::optional<int> exitStatus_;
+  std::vector<std::string> startupFailures_;
 };
 
 }  // namespace terrivox

@@ -44,18 +44,20 @@ std::string WindowTitle(Display* display, Window window) {
 
 }  // namespace
 
-XServer::XServer(int width, int height) {
+XServer::XServer(int width, int height, const std::vector<std::string>& arguments) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return;
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   const std::string fd = std::to_string(pipeFds[1]);
-  const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                        "-nolisten", "tcp", "-noreset", nullptr};
+  std::vector<const char*> argv = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                                   "-nolisten", "tcp", "-noreset"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const int spawned = posix_spawnp(&server_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+  const int spawned = posix_spawnp(&server_, "Xvfb", &actions, nullptr, const_cast<char**>(argv.data()), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   if (spawned != 0) {
@@ -201,14 +203,8 @@ KeySym XServer::KeycodeSymbol(unsigned keycode, int level) {
 }
 
 GameProcess::GameProcess(const std::string& executable, const XServer& server, bool captureOutput) {
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (std::strncmp(*entry, "DISPLAY=", 8) != 0 && std::strncmp(*entry, "ALSOFT_DRIVERS=", 15) != 0) {
-      environment.emplace_back(*entry);
-    }
-  }
-  environment.push_back("DISPLAY=" + server.name());
-  environment.push_back("ALSOFT_DRIVERS=null");
+  std::vector<std::string> environment =
+      ChangedEnvironment({"DISPLAY=" + server.name(), "ALSOFT_DRIVERS=null"});
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
@@ -278,5 +274,74 @@ std::optional<int> GameProcess::WaitForExit(int timeoutMs) {
 }
 
 bool GameProcess::Running() { return pid_ > 0 && !WaitForExit(0); }
+
+std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes) {
+  auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string name = nameOf(*entry);
+    bool changed = false;
+    for (const std::string& change : changes) changed = changed || nameOf(change) == name;
+    if (!changed) environment.emplace_back(*entry);
+  }
+  for (const std::string& change : changes) {
+    if (change.find('=') != std::string::npos) environment.push_back(change);
+  }
+  return environment;
+}
+
+FinishedRun RunToExit(const std::string& executable, const std::vector<std::string>& environmentChanges,
+                      int timeoutMs) {
+  FinishedRun run;
+  std::vector<std::string> environment = ChangedEnvironment(environmentChanges);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return run;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  const char* argv[] = {executable.c_str(), nullptr};
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, executable.c_str(), &actions, nullptr, const_cast<char**>(argv), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  if (spawned != 0) {
+    close(pipeFds[0]);
+    return run;
+  }
+  // Read until the output ends (the process and any child holding it are gone).
+  const std::int64_t deadline = NowMs() + timeoutMs;
+  bool ended = false;
+  while (!ended) {
+    const std::int64_t left = deadline - NowMs();
+    if (left <= 0) break;
+    pollfd wait{pipeFds[0], POLLIN, 0};
+    if (poll(&wait, 1, static_cast<int>(left)) <= 0) continue;
+    char buffer[4096];
+    const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+    if (got > 0) {
+      run.errorOutput.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      ended = true;
+    }
+  }
+  close(pipeFds[0]);
+  int status = 0;
+  pid_t done = waitpid(pid, &status, WNOHANG);
+  while (ended && done == 0 && NowMs() < deadline) {
+    SleepMs(5);
+    done = waitpid(pid, &status, WNOHANG);
+  }
+  if (done == pid) {
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  } else {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  return run;
+}
 
 }  // namespace terrivox::e2e

@@ -15,8 +15,9 @@ namespace terrivox::e2e {
 
 class XServer {
  public:
-  // Starts Xvfb on a free display with one screen of the given size.
-  XServer(int width = 1280, int height = 1024);
+  // Starts Xvfb on a free display with one screen of the given size, and
+  // further Xvfb arguments (for example "-extension", "GLX").
+  explicit XServer(int width = 1280, int height = 1024, const std::vector<std::string>& arguments = {});
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
@@ -87,5 +88,17 @@ class GameProcess {
 
 // Milliseconds on a monotonic clock, for measuring how long an ending takes.
 std::int64_t NowMs();
+
+// This process's environment with changes: "NAME=VALUE" sets a variable,
+// "NAME" alone removes it.
+std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes);
+
+// A run of a program to its end, its standard error captured.
+struct FinishedRun {
+  std::optional<int> status;  // nothing when it did not end within the timeout (it is killed)
+  std::string errorOutput;
+};
+FinishedRun RunToExit(const std::string& executable, const std::vector<std::string>& environmentChanges,
+                      int timeoutMs);
 
 }  // namespace terrivox::e2e
