@@ -12,6 +12,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xfonts-base xdotool imagemagick libxtst-dev x11-utils
   sox clang libclang-rt-14-dev mesa-utils libgl1-mesa-dri
+  openbox desktop-file-utils
 )
 
 wanted=("${build_packages[@]}")

@@ -268,6 +268,9 @@ void RunWindow(int argc, char** argv) {
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
   glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH | GLUT_MULTISAMPLE);
   glutInitWindowSize(640, 400);
+  // Without a window manager freeglut's full screen moves the window to the
+  // negated creation position: the corner, not (1, 1) from the default (-1, -1).
+  glutInitWindowPosition(0, 0);
   if (!glutGet(GLUT_DISPLAY_MODE_POSSIBLE)) {
     EndStartup(1, "the display offers no double-buffered RGBA OpenGL mode with depth and multisampling "
                   "for the game window");

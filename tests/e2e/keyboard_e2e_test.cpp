@@ -5,8 +5,9 @@
 // itself (Alt+Enter, Alt+F4, Pause, Ctrl+Break) do so and never reach the
 // queue.
 //
-// No window manager runs on the private server: keys go to the window under
-// the pointer, so the pointer is moved into the window before keys are sent.
+// Without a window manager keys go to the window under the pointer, so the
+// pointer is moved into the window before keys are sent; the presentation
+// tests run under openbox as well.
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <iterator>
@@ -294,6 +296,8 @@ class KeyProbeTest : public testing::Test {
     EXPECT_EQ(lines->LastFlags() & kModifierFlags, 0u) << "flags " << std::hex << lines->LastFlags();
   }
 
+  void WalkThePresentationsWithAltEnter();
+
   XServer server{kScreenWidth, kScreenHeight};
   std::optional<GameProcess> probe;
   std::optional<ProbeLines> lines;
@@ -440,10 +444,61 @@ TEST_F(KeyProbeTest, AHeldKeyRepeatsAndInsertSwitchesInsertModeOnce) {
   EXPECT_EQ(insertMode, (std::vector<bool>{false, true}));
 }
 
-// --- Alt+Enter ---
+// --- Full screen, its letterbox and Alt+Enter, with and without a window manager ---
 
-TEST_F(KeyProbeTest, AltEnterWalksThePresentationsAndNeverReachesTheQueue) {
-  // From the game's start, square pixels without smoothing.
+// Openbox manages the screen before the probe starts.
+class KeyProbeUnderOpenboxTest : public KeyProbeTest {
+ protected:
+  void PrepareServer() override {
+    manager.emplace(server);
+    ASSERT_TRUE(manager->ok()) << "openbox did not take the screen over";
+  }
+
+  std::optional<WindowManager> manager;
+};
+
+// The full-screen window sits in the screen's corner and covers it; the
+// picture takes exactly rows 113 to 911, edge to edge, black above and below.
+void ExpectExactLetterbox(XServer& server, Window window) {
+  int x = -1, y = -1;
+  server.WindowOrigin(window, &x, &y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  const auto geometry = server.WindowGeometry(window);
+  ASSERT_TRUE(geometry.has_value());
+  EXPECT_EQ(geometry->width, kScreenWidth);
+  EXPECT_EQ(geometry->height, kScreenHeight);
+  int width = 0, height = 0;
+  const auto pixels = server.Screenshot(&width, &height);
+  ASSERT_EQ(width, kScreenWidth);
+  ASSERT_EQ(height, kScreenHeight);
+  auto at = [&](int column, int row) { return pixels[static_cast<std::size_t>(row) * width + column]; };
+  int firstLit = height, lastLit = -1;
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      if (at(column, row) == 0) continue;
+      firstLit = std::min(firstLit, row);
+      lastLit = std::max(lastLit, row);
+    }
+  }
+  std::printf("picture rows on the screen: %d to %d\n", firstLit, lastLit);
+  EXPECT_EQ(firstLit, 113);
+  EXPECT_EQ(lastLit, 911);
+  // The corner boxes reach the screen's edges.
+  EXPECT_TRUE(NearColour(at(0, 113), kTopLeftColour));
+  EXPECT_TRUE(NearColour(at(width - 1, 911), kBottomRightColour));
+  EXPECT_FALSE(NearColour(at(1, 112), kTopLeftColour));
+}
+
+TEST_F(KeyProbeTest, FullScreenFromTheCornerWithAnExactLetterbox) { ExpectExactLetterbox(server, window); }
+
+TEST_F(KeyProbeUnderOpenboxTest, FullScreenFromTheCornerWithAnExactLetterbox) {
+  ExpectExactLetterbox(server, window);
+}
+
+// From the game's start, square pixels without smoothing, Alt+Enter walks
+// the presentations; the key never reaches the queue.
+void KeyProbeTest::WalkThePresentationsWithAltEnter() {
   const Presentation kSteps[] = {kSquarePixelsSmooth, kWindowed, kStretched, kStretchedSmooth, kSquarePixels,
                                  kSquarePixelsSmooth};
   for (const Presentation& step : kSteps) {
@@ -456,6 +511,12 @@ TEST_F(KeyProbeTest, AltEnterWalksThePresentationsAndNeverReachesTheQueue) {
     server.TapKey(XK_x);
     ExpectKeystroke("78 2D", "78", std::string("marker after Alt+Enter to ") + step.name);
   }
+}
+
+TEST_F(KeyProbeTest, AltEnterWalksThePresentationsAndNeverReachesTheQueue) { WalkThePresentationsWithAltEnter(); }
+
+TEST_F(KeyProbeUnderOpenboxTest, AltEnterWalksThePresentationsAndNeverReachesTheQueue) {
+  WalkThePresentationsWithAltEnter();
 }
 
 // --- Keys that end the program ---

@@ -91,22 +91,30 @@ XServer::~XServer() {
 }
 
 Window XServer::FindWindow(const std::string& title) {
-  Window root = DefaultRootWindow(display_);
-  Window rootReturn, parent;
-  Window* children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  if (XQueryTree(display_, root, &rootReturn, &parent, &children, &count)) {
-    for (unsigned index = 0; index < count && found == 0; ++index) {
+  // Depth first from the root; only mapped windows and their children.
+  std::vector<Window> pending{DefaultRootWindow(display_)};
+  while (!pending.empty()) {
+    const Window window = pending.back();
+    pending.pop_back();
+    Window rootReturn, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, window, &rootReturn, &parent, &children, &count)) continue;
+    for (unsigned index = 0; index < count; ++index) {
       XWindowAttributes attributes;
-      if (XGetWindowAttributes(display_, children[index], &attributes) && attributes.map_state == IsViewable &&
-          WindowTitle(display_, children[index]) == title) {
-        found = children[index];
+      if (!XGetWindowAttributes(display_, children[index], &attributes) || attributes.map_state != IsViewable) {
+        continue;
       }
+      if (WindowTitle(display_, children[index]) == title) {
+        const Window found = children[index];
+        XFree(children);
+        return found;
+      }
+      pending.push_back(children[index]);
     }
     if (children != nullptr) XFree(children);
   }
-  return found;
+  return 0;
 }
 
 Window XServer::WaitForWindow(const std::string& title, int timeoutMs) {
@@ -200,6 +208,47 @@ bool XServer::LockOn(KeySym lockKey) {
 
 KeySym XServer::KeycodeSymbol(unsigned keycode, int level) {
   return XkbKeycodeToKeysym(display_, static_cast<KeyCode>(keycode), 0, level);
+}
+
+WindowManager::WindowManager(XServer& server) {
+  if (!server.ok()) return;
+  std::vector<std::string> environment = ChangedEnvironment({"DISPLAY=" + server.name()});
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  // The stock configuration, whatever the user's own says; no session manager.
+  const char* argv[] = {"openbox", "--config-file", "/etc/xdg/openbox/rc.xml", "--sm-disable", nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  if (posix_spawnp(&pid_, "openbox", &actions, nullptr, const_cast<char**>(argv), envp.data()) != 0) pid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  if (pid_ <= 0) return;
+  // Managing: the root names the manager's check window, which names it back.
+  Display* display = server.display();
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  const std::int64_t deadline = NowMs() + 10'000;
+  while (!ready_ && NowMs() < deadline) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data) == Success &&
+        data != nullptr) {
+      ready_ = count == 1;
+      XFree(data);
+    }
+    if (!ready_) SleepMs(20);
+  }
+}
+
+WindowManager::~WindowManager() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
 }
 
 GameProcess::GameProcess(const std::string& executable, const XServer& server, bool captureOutput) {

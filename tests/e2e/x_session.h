@@ -26,7 +26,8 @@ class XServer {
   Display* display() const { return display_; }
   const std::string& name() const { return name_; }
 
-  // The first mapped top-level window with this title; 0 while there is none.
+  // The first mapped window with this title, at any depth (a window manager
+  // puts the program's window inside a frame of its own); 0 while there is none.
   Window FindWindow(const std::string& title);
   // Waits until such a window is mapped; 0 after the timeout.
   Window WaitForWindow(const std::string& title, int timeoutMs);
@@ -59,6 +60,23 @@ class XServer {
   pid_t server_ = -1;
   Display* display_ = nullptr;
   std::string name_;
+};
+
+// Openbox, a window manager from Debian, managing the server's screen with
+// its stock configuration.
+class WindowManager {
+ public:
+  // Starts it and waits until it has taken the screen over.
+  explicit WindowManager(XServer& server);
+  ~WindowManager();
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+
+  bool ok() const { return ready_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool ready_ = false;
 };
 
 class GameProcess {
