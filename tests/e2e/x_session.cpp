@@ -166,6 +166,87 @@ std::vector<std::uint32_t> XServer::Screenshot(int* width, int* height) {
   return pixels;
 }
 
+Window XServer::OpenWindow(const std::string& title, int x, int y, int width, int height) {
+  const int screen = DefaultScreen(display_);
+  const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, width, height, 0,
+                                            BlackPixel(display_, screen), WhitePixel(display_, screen));
+  XStoreName(display_, window, title.c_str());
+  // Where it was asked for, also under a window manager.
+  XSizeHints hints{};
+  hints.flags = USPosition | USSize;
+  hints.x = x;
+  hints.y = y;
+  hints.width = width;
+  hints.height = height;
+  XSetWMNormalHints(display_, window, &hints);
+  XMapRaised(display_, window);
+  XSync(display_, False);
+  return WaitForWindow(title, 10'000) == window ? window : 0;
+}
+
+Window XServer::FocusedWindow() {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  return focus;
+}
+
+bool XServer::WaitForFocus(Window window, int timeoutMs) {
+  const std::int64_t deadline = NowMs() + timeoutMs;
+  while (FocusedWindow() != window) {
+    if (NowMs() >= deadline) return false;
+    SleepMs(10);
+  }
+  return true;
+}
+
+bool XServer::WaitForKeyboardGrab(int timeoutMs) {
+  const std::int64_t deadline = NowMs() + timeoutMs;
+  while (true) {
+    // A grab of our own fails while another client holds one.
+    const int result = XGrabKeyboard(display_, DefaultRootWindow(display_), False, GrabModeAsync, GrabModeAsync,
+                                     CurrentTime);
+    if (result == GrabSuccess) XUngrabKeyboard(display_, CurrentTime);
+    XSync(display_, False);
+    if (result == AlreadyGrabbed) return true;
+    if (NowMs() >= deadline) return false;
+    SleepMs(10);
+  }
+}
+
+namespace {
+
+// A client message about the window, sent to a window (with the event mask
+// that reaches its listeners).
+void SendClientMessage(Display* display, Window to, Window about, const char* type, long first, long mask) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = about;
+  event.xclient.message_type = XInternAtom(display, type, False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = first;
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, to, False, mask, &event);
+  XSync(display, False);
+}
+
+}  // namespace
+
+void XServer::ActivateWindow(Window window) {
+  // Source 2, a pager: always honoured.
+  SendClientMessage(display_, DefaultRootWindow(display_), window, "_NET_ACTIVE_WINDOW", 2,
+                    SubstructureRedirectMask | SubstructureNotifyMask);
+}
+
+void XServer::Click(int x, int y) {
+  MovePointer(x, y);
+  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  XSync(display_, False);
+  SleepMs(30);
+  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  XSync(display_, False);
+}
+
 void XServer::MovePointer(int x, int y) {
   XTestFakeMotionEvent(display_, 0, x, y, CurrentTime);
   XSync(display_, False);
@@ -188,15 +269,8 @@ void XServer::TapKey(KeySym key, const std::vector<KeySym>& modifiers) {
 }
 
 void XServer::SendCloseRequest(Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display_, window, False, NoEventMask, &event);
-  XSync(display_, False);
+  SendClientMessage(display_, window, window, "WM_PROTOCOLS",
+                    static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False)), NoEventMask);
 }
 
 bool XServer::LockOn(KeySym lockKey) {

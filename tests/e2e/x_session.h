@@ -44,7 +44,27 @@ class XServer {
   // The whole screen as 0xRRGGBB pixels, row-major.
   std::vector<std::uint32_t> Screenshot(int* width, int* height);
 
+  // Opens a plain window of this client's, titled, and waits until it is
+  // mapped; 0 after the timeout.
+  Window OpenWindow(const std::string& title, int x, int y, int width, int height);
+
+  // The window that has the keyboard focus (PointerRoot, 1, without a
+  // window manager).
+  Window FocusedWindow();
+  // Waits until the window has the keyboard focus; false after the timeout.
+  bool WaitForFocus(Window window, int timeoutMs);
+
+  // Waits until another client holds the keyboard grabbed (a window
+  // manager cycling through windows); false after the timeout.
+  bool WaitForKeyboardGrab(int timeoutMs);
+
+  // Asks the window manager to activate the window (raise and focus it), as
+  // a pager does (_NET_ACTIVE_WINDOW).
+  void ActivateWindow(Window window);
+
   void MovePointer(int x, int y);
+  // A click of the first mouse button at the point.
+  void Click(int x, int y);
   // Presses and releases a key by its keysym, with modifiers held around it.
   void TapKey(KeySym key, const std::vector<KeySym>& modifiers = {});
   void PressKeycode(unsigned keycode, bool down);
