@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang, AddressSanitizer and UBSan in
-# build-fuzz/ and runs the formatting target for a while.
-# Usage: scripts/run-fuzz.sh [seconds, default 300] [extra libFuzzer options...]
+# build-fuzz/ and runs each of them in turn for a while.
+# Usage: scripts/run-fuzz.sh [seconds per target, default 300] [extra libFuzzer options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,3 +23,13 @@ seed '\x06\x05\x00\x00\x00\x00\x00\x00\x00\x00\x00[&] [!] [\\  \\] _#' strings
 
 ./build-fuzz/tests/fuzz/format_using_fuzz -max_total_time="$seconds" -timeout=5 -max_len=256 \
   -dict=tests/fuzz/format_picture.dict -print_final_stats=1 "$@" "$corpus"
+
+# The keyboard: key presses and releases into the keyboard buffer and flags.
+# Seeds and every case found at fault live in tests/fuzz/keyboard_cases (the
+# unit tests replay them); a new finding is written to build-fuzz/findings/.
+cmake --build build-fuzz -j2 --target keyboard_fuzz
+corpus=build-fuzz/corpus/keyboard
+mkdir -p "$corpus" build-fuzz/findings
+cp tests/fuzz/keyboard_cases/* "$corpus"/
+./build-fuzz/tests/fuzz/keyboard_fuzz -max_total_time="$seconds" -timeout=5 -max_len=512 \
+  -artifact_prefix=build-fuzz/findings/keyboard- -print_final_stats=1 "$@" "$corpus"
