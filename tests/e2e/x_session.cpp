@@ -82,6 +82,11 @@ XServer::XServer(int width, int height, const std::vector<std::string>& argument
   }
 }
 
+XServer::XServer(CurrentDisplay) {
+  display_ = XOpenDisplay(nullptr);
+  if (display_ != nullptr) name_ = DisplayString(display_);
+}
+
 XServer::~XServer() {
   if (display_ != nullptr) XCloseDisplay(display_);
   if (server_ > 0) {

@@ -13,8 +13,13 @@
 
 namespace terrivox::e2e {
 
+// Tag: the display named by $DISPLAY, which someone else runs.
+struct CurrentDisplay {};
+
 class XServer {
  public:
+  // Connects to the display in $DISPLAY instead of starting one.
+  explicit XServer(CurrentDisplay);
   // Starts Xvfb on a free display with one screen of the given size, and
   // further Xvfb arguments (for example "-extension", "GLX").
   explicit XServer(int width = 1280, int height = 1024, const std::vector<std::string>& arguments = {});
