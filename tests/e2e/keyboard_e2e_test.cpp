@@ -809,19 +809,28 @@ TEST_F(LeavingTheWindowUnderOpenboxTest, ModifiersHeldOnComingBackCountAsHeld) {
 // window manager takes Tab and both Alt releases.
 class AltTabUnderOpenboxTest : public KeyProbeTest {
  protected:
-  void PrepareServer() override { StartOpenbox(); }
+  // The server's first XTest key event switches the keyboard to the XTest
+  // device, which the X server announces as a new keyboard map: openbox
+  // then drops and takes again its key grabs, Alt+Tab's among them. One key
+  // before the probe starts gets that over with long before Alt+Tab.
+  void PrepareServer() override {
+    StartOpenbox();
+    server.TapKey(XK_Shift_L);
+  }
 
-  // Alt goes down in the window that has the focus; Tab starts openbox's
-  // window cycle, which grabs the keyboard; Alt's release ends the cycle.
-  // From the game's window, the game takes Alt as held first.
+  // Alt goes down in the window that has the focus (from the game's window,
+  // the game takes it as held first); Tab starts openbox's window cycle,
+  // which grabs the keyboard and shows its window list; Alt's release, with
+  // the list up, ends the cycle on the next window.
   void AltTab(bool fromTheGame) {
     const unsigned alt = XKeysymToKeycode(server.display(), XK_Alt_L);
+    ASSERT_TRUE(server.WaitForPopup(false, kTimeoutMs)) << "a popup is still shown";
     server.PressKeycode(alt, true);
     if (fromTheGame) {
       ASSERT_TRUE(lines->WaitForKeyHeld(100308)) << "Alt was not taken as held";
     }
     server.TapKey(XK_Tab);
-    EXPECT_TRUE(server.WaitForKeyboardGrab(kTimeoutMs)) << "openbox did not start its window cycle";
+    EXPECT_TRUE(server.WaitForPopup(true, kTimeoutMs)) << "openbox did not show its window list";
     server.PressKeycode(alt, false);
   }
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ struct StartupFailure {
   int status;
   std::vector<std::string> saying;  // words the line holds
 };
+
+// Its name in test listings.
+void PrintTo(const StartupFailure& failure, std::ostream* out) { *out << failure.name; }
 
 // The sanitizer runtime wants to be the first library loaded; the preloaded
 // stand-in comes before it, which is harmless here.

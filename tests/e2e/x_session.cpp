@@ -205,15 +205,24 @@ bool XServer::WaitForFocus(Window window, int timeoutMs) {
   return true;
 }
 
-bool XServer::WaitForKeyboardGrab(int timeoutMs) {
+bool XServer::WaitForPopup(bool shown, int timeoutMs) {
   const std::int64_t deadline = NowMs() + timeoutMs;
   while (true) {
-    // A grab of our own fails while another client holds one.
-    const int result = XGrabKeyboard(display_, DefaultRootWindow(display_), False, GrabModeAsync, GrabModeAsync,
-                                     CurrentTime);
-    if (result == GrabSuccess) XUngrabKeyboard(display_, CurrentTime);
-    XSync(display_, False);
-    if (result == AlreadyGrabbed) return true;
+    bool popup = false;
+    Window rootReturn, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &rootReturn, &parent, &children, &count)) {
+      for (unsigned index = 0; index < count && !popup; ++index) {
+        XWindowAttributes attributes;
+        // Not a window manager's hidden helper windows: 1 × 1 and off the screen.
+        popup = XGetWindowAttributes(display_, children[index], &attributes) && attributes.override_redirect &&
+                attributes.map_state == IsViewable && attributes.x + attributes.width > 0 &&
+                attributes.y + attributes.height > 0 && attributes.width * attributes.height > 1;
+      }
+      if (children != nullptr) XFree(children);
+    }
+    if (popup == shown) return true;
     if (NowMs() >= deadline) return false;
     SleepMs(10);
   }

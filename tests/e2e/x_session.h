@@ -59,9 +59,10 @@ class XServer {
   // Waits until the window has the keyboard focus; false after the timeout.
   bool WaitForFocus(Window window, int timeoutMs);
 
-  // Waits until another client holds the keyboard grabbed (a window
-  // manager cycling through windows); false after the timeout.
-  bool WaitForKeyboardGrab(int timeoutMs);
+  // Waits until a popup (a mapped override-redirect window on the screen,
+  // such as a window manager's window list) is shown, or none is; false
+  // after the timeout.
+  bool WaitForPopup(bool shown, int timeoutMs);
 
   // Asks the window manager to activate the window (raise and focus it), as
   // a pager does (_NET_ACTIVE_WINDOW).
