@@ -34,3 +34,13 @@ console_corpus=build-fuzz/corpus/console_lines
 mkdir -p "$console_corpus"
 ./build-fuzz/tests/fuzz/console_lines_fuzz -max_total_time="$seconds" -timeout=30 -max_len=512 \
   -dict=tests/fuzz/console_lines.dict -print_final_stats=1 "$@" "$console_corpus" tests/fuzz/corpus/console_lines
+
+# The keyboard: key presses and releases into the keyboard buffer and flags.
+# Seeds and every case found at fault live in tests/fuzz/keyboard_cases (the
+# unit tests replay them); a new finding is written to build-fuzz/findings/.
+cmake --build build-fuzz -j2 --target keyboard_fuzz
+corpus=build-fuzz/corpus/keyboard
+mkdir -p "$corpus" build-fuzz/findings
+cp tests/fuzz/keyboard_cases/* "$corpus"/
+./build-fuzz/tests/fuzz/keyboard_fuzz -max_total_time="$seconds" -timeout=5 -max_len=512 \
+  -artifact_prefix=build-fuzz/findings/keyboard- -print_final_stats=1 "$@" "$corpus"

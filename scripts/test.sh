@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the unit tests, the
-# end-to-end tests in a real X server, and the unit tests again under
-# AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer.
-# The unit tests replay the console fuzz target's kept inputs
-# (tests/fuzz/corpus/console_lines) in the plain and the address-sanitizer
-# builds.
+# end-to-end tests in a real X server, installing (cmake --install and the
+# Debian package), and the unit tests again under AddressSanitizer with
+# UndefinedBehaviorSanitizer and under ThreadSanitizer. The unit tests replay
+# the console fuzz target's kept inputs (tests/fuzz/corpus/console_lines) in
+# the plain and the address-sanitizer builds.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,6 +40,8 @@ with_display() { xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"; }
 run_suite "build" build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # One at a time: the X11 unit tests share the one display.
 run_suite "unit and end-to-end tests" with_display ctest --test-dir build --output-on-failure
+# cmake --install and the Debian package, installed and started (apt-get: root or sudo).
+run_suite "installing and the Debian package" tests/e2e/package_e2e.sh build
 
 # Sanitizer builds: the unit tests, and the real program end to end.
 # Mesa's software OpenGL, libX11 and freeglut are not built with the thread

@@ -45,6 +45,13 @@ void ToggleHeldKey(KeyCode code) {
   }
 }
 
+void RemoveHeldKeysButStates() {
+  std::lock_guard<std::mutex> guard(heldKeysLock);
+  std::erase_if(heldKeys, [](KeyCode code) {
+    return code != kKeyNumLock && code != kKeyCapsLock && code != kScrollLockOn && code != kInsertModeOn;
+  });
+}
+
 std::size_t HeldKeyCount() {
   std::lock_guard<std::mutex> guard(heldKeysLock);
   return heldKeys.size();

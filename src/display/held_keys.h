@@ -19,6 +19,9 @@ void RemoveHeldKey(KeyCode code);
 // Adds the code if absent, removes it if present, in one step.
 void ToggleHeldKey(KeyCode code);
 std::size_t HeldKeyCount();
+// Removes every key that is down, keeping only the lock and mode states
+// (Num Lock on, Caps Lock on, Scroll Lock on, Insert mode on).
+void RemoveHeldKeysButStates();
 
 // Which modifier keys are held, read together in one step.
 struct HeldModifiers {

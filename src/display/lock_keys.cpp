@@ -26,20 +26,21 @@ void FollowLock(PlatformKey key, KeyCode code) {
   UpdateKeyboardFlags();
 }
 
+struct Modifier {
+  PlatformKey key;
+  KeyCode code;
+};
+constexpr Modifier kModifiers[] = {
+    {PlatformKey::LeftShift, kKeyLeftShift}, {PlatformKey::RightShift, kKeyRightShift},
+    {PlatformKey::LeftCtrl, kKeyLeftCtrl},   {PlatformKey::RightCtrl, kKeyRightCtrl},
+    {PlatformKey::LeftAlt, kKeyLeftAlt},     {PlatformKey::RightAlt, kKeyRightAlt},
+};
+
 }  // namespace
 
 void InitKeyboardState() {
   if (Toggled(PlatformKey::ScrollLock)) AddHeldKey(kScrollLockOn);
   if (Down(PlatformKey::ScrollLock)) KeyDown(kKeyScrollLock);
-  struct Modifier {
-    PlatformKey key;
-    KeyCode code;
-  };
-  static constexpr Modifier kModifiers[] = {
-      {PlatformKey::LeftShift, kKeyLeftShift}, {PlatformKey::RightShift, kKeyRightShift},
-      {PlatformKey::LeftCtrl, kKeyLeftCtrl},   {PlatformKey::RightCtrl, kKeyRightCtrl},
-      {PlatformKey::LeftAlt, kKeyLeftAlt},     {PlatformKey::RightAlt, kKeyRightAlt},
-  };
   for (const Modifier& modifier : kModifiers) {
     if (Down(modifier.key)) KeyDown(modifier.code);
   }
@@ -55,6 +56,23 @@ void SyncLockKeys() {
   }
   FollowLock(PlatformKey::CapsLock, kKeyCapsLock);
   FollowLock(PlatformKey::NumLock, kKeyNumLock);
+}
+
+void KeyboardFocusLost() {
+  RemoveHeldKeysButStates();
+  UpdateKeyboardFlags();
+}
+
+void KeyboardFocusRegained() {
+  // Not through KeyDown: a modifier found held must not end a pause.
+  for (const Modifier& modifier : kModifiers) {
+    if (Down(modifier.key)) {
+      AddHeldKey(modifier.code);
+    } else {
+      RemoveHeldKey(modifier.code);
+    }
+  }
+  UpdateKeyboardFlags();
 }
 
 }  // namespace terrivox

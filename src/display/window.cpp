@@ -4,7 +4,9 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,14 @@ void ApplyPresentationRequest(int frameWidth, int frameHeight) {
 
 bool inRedraw = false;
 
+// freeglut's fatal errors (no display, no OpenGL on it, no window) would call
+// exit() under the running threads: say why and end as a display failure.
+void WindowLibraryFailed(const char* format, va_list arguments) {
+  char text[512];
+  std::vsnprintf(text, sizeof text, format, arguments);
+  EndStartup(1, std::string("the game window cannot be had: ") + text);
+}
+
 }  // namespace
 
 void RedrawWindow() {
@@ -253,11 +263,18 @@ void WindowCloseRequested() {
 }
 
 void RunWindow(int argc, char** argv) {
+  glutInitErrorFunc(WindowLibraryFailed);
   glutInit(&argc, argv);
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
   glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH | GLUT_MULTISAMPLE);
   glutInitWindowSize(640, 400);
-  if (!glutGet(GLUT_DISPLAY_MODE_POSSIBLE)) EndProcess(1);
+  // Without a window manager freeglut's full screen moves the window to the
+  // negated creation position: the corner, not (1, 1) from the default (-1, -1).
+  glutInitWindowPosition(0, 0);
+  if (!glutGet(GLUT_DISPLAY_MODE_POSSIBLE)) {
+    EndStartup(1, "the display offers no double-buffered RGBA OpenGL mode with depth and multisampling "
+                  "for the game window");
+  }
   glutCreateWindow("Untitled");
 
   const GLenum glewStatus = glewInit();

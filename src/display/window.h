@@ -6,7 +6,8 @@ namespace terrivox {
 
 // Start-up steps 12 to 17 on the window thread: initialise freeglut, create
 // the 640 × 400 "Untitled" window, register the callbacks and run the event
-// loop. Never returns; exits with status 1 when the display mode cannot be had.
+// loop. Never returns; exits with status 1, after a line on standard error
+// saying why, when the display or its OpenGL mode cannot be had.
 [[noreturn]] void RunWindow(int argc, char** argv);
 
 // The window callbacks.

@@ -100,4 +100,16 @@ void DesktopPlatform::EndProcess(int status) {
   _exit(status);
 }
 
+void DesktopPlatform::ReportStartupFailure(std::string_view reason) {
+  // One write: the line stays whole even if another thread writes too.
+  const std::string line = "terrivox: " + std::string(reason) + "\n";
+  std::size_t written = 0;
+  while (written < line.size()) {
+    const ssize_t n = write(STDERR_FILENO, line.data() + written, line.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    written += static_cast<std::size_t>(n);
+  }
+}
+
 }  // namespace terrivox

@@ -20,6 +20,7 @@ class DesktopPlatform final : public Platform {
                               DialogButtons buttons) override;
   PlatformKeyState ReadKeyState(PlatformKey key) override;
   [[noreturn]] void EndProcess(int status) override;
+  void ReportStartupFailure(std::string_view reason) override;
 
  private:
   std::int64_t startNanoseconds_;

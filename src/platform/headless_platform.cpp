@@ -231,4 +231,14 @@ std::optional<int> HeadlessPlatform::ExitStatus() {
   return exitStatus_;
 }
 
+void HeadlessPlatform::ReportStartupFailure(std::string_view reason) {
+  std::lock_guard<std::mutex> guard(lock_);
+  startupFailures_.emplace_back(reason);
+}
+
+std::vector<std::string> HeadlessPlatform::StartupFailures() {
+  std::lock_guard<std::mutex> guard(lock_);
+  return startupFailures_;
+}
+
 }  // namespace terrivox

@@ -54,6 +54,7 @@ class HeadlessPlatform final : public Platform {
   PlatformKeyState ReadKeyState(PlatformKey key) override;
   void RecordTone(double frequency, double ticks) override;
   [[noreturn]] void EndProcess(int status) override;
+  void ReportStartupFailure(std::string_view reason) override;
 
   // --- Clock ---
   // Sets the wall clock to a local time of day (the calendar day is fixed);
@@ -108,6 +109,8 @@ class HeadlessPlatform final : public Platform {
 
   // --- Process end ---
   std::optional<int> ExitStatus();
+  // The start-up failures reported, in order.
+  std::vector<std::string> StartupFailures();
 
  private:
   [[noreturn]] void HaltProgramThread(Halt halt, int reason);
@@ -133,6 +136,7 @@ class HeadlessPlatform final : public Platform {
   std::uint64_t toneCount_ = 0;
   PlatformKeyState keys_[9] = {};
   std::optional<int> exitStatus_;
+  std::vector<std::string> startupFailures_;
 };
 
 }  // namespace terrivox

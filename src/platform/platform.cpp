@@ -25,6 +25,11 @@ void EndProcess(int status) {
   std::abort();  // not reached
 }
 
+void EndStartup(int status, std::string_view reason) {
+  ThePlatform().ReportStartupFailure(reason);
+  EndProcess(status);
+}
+
 void InstallPlatform(Platform* platform) { installed.store(platform, std::memory_order_release); }
 
 }  // namespace terrivox

@@ -64,6 +64,10 @@ class Platform {
 
   // Ends the process with the status, without running static destructors.
   [[noreturn]] virtual void EndProcess(int status) = 0;
+
+  // Says in one plain line on standard error why the program cannot start
+  // (the only text the program ever writes to a console).
+  virtual void ReportStartupFailure(std::string_view reason) = 0;
 };
 
 // The platform in force. Installed once by the process entry or by a test.
@@ -73,6 +77,8 @@ void InstallPlatform(Platform* platform);
 // Convenience forms used throughout the runtime.
 [[noreturn]] void ParkCallingThread();
 [[noreturn]] void EndProcess(int status);
+// A start-up failure: the reason in one line, then the end with the status.
+[[noreturn]] void EndStartup(int status, std::string_view reason);
 inline void SleepMilliseconds(std::uint32_t milliseconds) { ThePlatform().Sleep(milliseconds); }
 inline void YieldProcessor() { ThePlatform().Sleep(0); }
 

@@ -13,6 +13,7 @@
 
 #include "display/key_codes.h"
 #include "display/key_down_up.h"
+#include "display/lock_keys.h"
 #include "platform/x11_key_repeat.h"
 
 namespace terrivox {
@@ -42,6 +43,40 @@ KeyCode PauseBreakCode(XKeyEvent& event) {
   return 0;
 }
 
+// Whether the keyboard goes to the window under the pointer (no window
+// manager sets the focus).
+bool FocusFollowsPointer(Display* display) {
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  return focus == PointerRoot;
+}
+
+// Hands a change of the window's keyboard focus to the keyboard; false for
+// every other event. The focus moves with focus events when a window
+// manager (or a program) sets it, and with the pointer crossing the window's
+// edge while it follows the pointer. A move to or from a window inside the
+// game's (it has none) is no change.
+bool FollowFocus(Display* display, const XEvent& event) {
+  bool lost = false;
+  if (event.type == FocusOut || event.type == FocusIn) {
+    if (event.xfocus.detail == NotifyInferior) return true;
+    lost = event.type == FocusOut;
+  } else if (event.type == LeaveNotify || event.type == EnterNotify) {
+    if (event.xcrossing.detail == NotifyInferior || event.xcrossing.mode != NotifyNormal) return true;
+    if (!FocusFollowsPointer(display)) return true;
+    lost = event.type == LeaveNotify;
+  } else {
+    return false;
+  }
+  if (lost) {
+    KeyboardFocusLost();
+  } else {
+    KeyboardFocusRegained();
+  }
+  return true;
+}
+
 void WatchKeys(Watcher* watcher) {
   // What each X key code's press reported, so that its release releases the
   // same code even when Ctrl changed in between.
@@ -51,6 +86,7 @@ void WatchKeys(Watcher* watcher) {
     while (XPending(watcher->display) > 0) {
       XEvent event;
       XNextEvent(watcher->display, &event);
+      if (FollowFocus(watcher->display, event)) continue;
       if (event.type != KeyPress && event.type != KeyRelease) continue;
       const unsigned keycode = event.xkey.keycode & 0xFF;
       if (event.type == KeyPress) {
@@ -85,7 +121,8 @@ void StartPauseBreakWatcher(unsigned long xWindow) {
   }
   // A held Pause repeats as presses, as the window's keys do.
   ReportRepeatsAsPresses(display);
-  XSelectInput(display, static_cast<Window>(xWindow), KeyPressMask | KeyReleaseMask);
+  XSelectInput(display, static_cast<Window>(xWindow),
+               KeyPressMask | KeyReleaseMask | FocusChangeMask | EnterWindowMask | LeaveWindowMask);
   // A round trip: the selection is in force before the caller goes on.
   XSync(display, False);
   running = new Watcher{display, wake[0], wake[1], {}};

@@ -5,6 +5,11 @@
 // hands them to KeyDown and KeyUp as the Pause (100019) and Break (100318)
 // key codes. Ctrl+Pause is Break.
 //
+// The window library does not report the keyboard focus either: the same
+// thread hands the window's focus changes to KeyboardFocusLost and
+// KeyboardFocusRegained, so that a key released in another window is not
+// left held.
+//
 // The thread spends its life blocked in poll(); it holds no lock while it
 // waits, so the process may end around it at any time.
 

@@ -27,10 +27,10 @@ void StartAudio() {
   if (started.load(std::memory_order_acquire)) return;
   const AudioLibrary& library = TheAudioLibrary();
   ALCdevice* opened = library.OpenDevice(nullptr);
-  if (opened == nullptr) EndProcess(kExitNoAudioDevice);
+  if (opened == nullptr) EndStartup(kExitNoAudioDevice, kNoAudioDeviceReason);
   device.store(opened, std::memory_order_release);
   ALCcontext* created = library.CreateContext(opened, nullptr);
-  if (created == nullptr) EndProcess(kExitNoAudioContext);
+  if (created == nullptr) EndStartup(kExitNoAudioContext, kNoAudioContextReason);
   context.store(created, std::memory_order_release);
   library.MakeContextCurrent(created);
 

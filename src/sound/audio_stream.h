@@ -14,7 +14,15 @@ namespace terrivox {
 // Start-up, window thread, before the other threads: opens the default
 // device (exit status 111 without one) and a context (222 without one),
 // sets the listener and the distance model. Does nothing a second time.
+// A failure first says why on standard error, and how to play without sound.
 void StartAudio();
+
+inline constexpr const char* kNoAudioDeviceReason =
+    "no audio device could be opened. To play without sound, start the game with ALSOFT_DRIVERS=null "
+    "in its environment, for example: ALSOFT_DRIVERS=null terrivox";
+inline constexpr const char* kNoAudioContextReason =
+    "the audio device gave no audio context. To play without sound, start the game with ALSOFT_DRIVERS=null "
+    "in its environment, for example: ALSOFT_DRIVERS=null terrivox";
 
 // A new sample queue with its source and four buffers; program thread.
 // Raises error 5 and answers 0 when the table of sound objects is full.

@@ -30,6 +30,12 @@ FlagBytes Flags() {
 
 bool Paused() { return (Suspended.load() & 1) != 0; }
 
+void SwitchEveryLockOn(HeadlessPlatform& platform) {
+  for (const PlatformKey lock : {PlatformKey::NumLock, PlatformKey::CapsLock, PlatformKey::ScrollLock}) {
+    platform.SetKeyState(lock, {.down = false, .toggled = true});
+  }
+}
+
 TEST(KeyboardFlags, NumLockOnAtStartUp) {
   HeadlessMachine machine;
   EXPECT_EQ(Flags(), (FlagBytes{0x00, 0x00, 0x10}));
@@ -233,9 +239,7 @@ TEST(KeyDown, TheKeyThatEndsAPauseDoesNotCycleThePresentation) {
 TEST(SyncLockKeys, FollowsThePlatformsLockStates) {
   HeadlessMachine machine;
   HeadlessPlatform& platform = machine.platform();
-  platform.SetKeyState(PlatformKey::NumLock, {.down = false, .toggled = true});
-  platform.SetKeyState(PlatformKey::CapsLock, {.down = false, .toggled = true});
-  platform.SetKeyState(PlatformKey::ScrollLock, {.down = false, .toggled = true});
+  SwitchEveryLockOn(platform);
   SyncLockKeys();
   EXPECT_TRUE(HeldKeysContain(kKeyNumLock));
   EXPECT_TRUE(HeldKeysContain(kKeyCapsLock));
@@ -292,6 +296,49 @@ TEST(InitKeyboardState, AScrollLockKeyHeldAtStartUpCountsAsItsFirstPress) {
   EXPECT_TRUE(HeldKeysContain(kKeyScrollLock));
   EXPECT_TRUE(HeldKeysContain(kScrollLockOn));
   EXPECT_EQ(Flags(), (FlagBytes{0x10, 0x10, 0x10}));
+}
+
+TEST(KeyboardFocus, LostLetsEveryHeldKeyGoButTheLockAndModeStates) {
+  HeadlessMachine machine;
+  HeadlessPlatform& platform = machine.platform();
+  SwitchEveryLockOn(platform);
+  SyncLockKeys();
+  // Insert first: with a modifier held it would not switch Insert mode on.
+  for (const KeyCode code : {kKeyInsert, kKeyLeftAlt, kKeyRightCtrl, kKeyLeftShift, KeyCode{'6'}}) KeyDown(code);
+  KeyDown(kKeyPause);
+  ASSERT_TRUE(HeldKeysContain(kInsertModeOn));
+  const std::size_t queued = QueuedKeystrokes().size();
+
+  KeyboardFocusLost();
+  EXPECT_EQ(HeldKeyCount(), 4u);  // Num Lock, Caps Lock, Scroll Lock on, Insert mode on
+  for (const KeyCode state : {kKeyNumLock, kKeyCapsLock, kScrollLockOn, kInsertModeOn}) {
+    EXPECT_TRUE(HeldKeysContain(state)) << state;
+  }
+  EXPECT_EQ(Flags(), (FlagBytes{0xF0, 0x00, 0x10}));
+  EXPECT_TRUE(Paused());  // the pause goes on
+  EXPECT_EQ(QueuedKeystrokes().size(), queued);
+}
+
+TEST(KeyboardFocus, RegainedTakesShiftCtrlAndAltFromThePlatform) {
+  HeadlessMachine machine;
+  HeadlessPlatform& platform = machine.platform();
+  KeyDown(kKeyRightShift);  // released while the focus was elsewhere
+  KeyDown(kKeyPause);
+  platform.SetKeyState(PlatformKey::LeftCtrl, {.down = true, .toggled = false});
+  platform.SetKeyState(PlatformKey::RightAlt, {.down = true, .toggled = false});
+
+  KeyboardFocusRegained();
+  EXPECT_FALSE(HeldKeysContain(kKeyRightShift));
+  EXPECT_TRUE(HeldKeysContain(kKeyLeftCtrl));
+  EXPECT_TRUE(HeldKeysContain(kKeyRightAlt));
+  EXPECT_EQ(Flags(), (FlagBytes{0x0C, 0x09, 0x12}));
+  EXPECT_TRUE(Paused());  // a modifier found held does not end the pause
+  EXPECT_TRUE(QueuedKeystrokes().empty());
+
+  // The keys then count with their modifiers: Ctrl+Alt+a takes Alt's column.
+  KeyDown(' ');  // resumes
+  KeyDown('a');
+  EXPECT_EQ(QueuedKeystrokes(), (std::vector<Keystroke>{{0, 0x1E}}));
 }
 
 }  // namespace

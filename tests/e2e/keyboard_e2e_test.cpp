@@ -5,8 +5,9 @@
 // itself (Alt+Enter, Alt+F4, Pause, Ctrl+Break) do so and never reach the
 // queue.
 //
-// No window manager runs on the private server: keys go to the window under
-// the pointer, so the pointer is moved into the window before keys are sent.
+// Without a window manager keys go to the window under the pointer, so the
+// pointer is moved into the window before keys are sent; the presentation
+// tests run under openbox as well.
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -14,12 +15,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <span>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,6 +78,7 @@ class ProbeLines {
       const std::string rest = space == std::string::npos ? "" : line->substr(space + 1);
       lines_[lineKind].push_back(rest);
       if (lineKind == "flags") lastFlags_ = std::stoul(rest, nullptr, 16);
+      if (lineKind == "held") lastHeld_ = rest;
     }
     std::string rest = lines_[kind].front();
     lines_[kind].pop_front();
@@ -83,6 +88,35 @@ class ProbeLines {
   // The flag byte as the newest flags line read so far gave it.
   unsigned LastFlags() const { return lastFlags_; }
 
+  // HeldKeys as the newest held line read so far gave it: codes in decimal.
+  const std::string& LastHeld() const { return lastHeld_; }
+
+  // Waits until the newest HeldKeys read satisfies the test; false after the
+  // timeout.
+  bool WaitForHeld(const std::function<bool(const std::string&)>& wanted) {
+    const std::int64_t deadline = NowMs() + kTimeoutMs;
+    while (!wanted(lastHeld_)) {
+      const std::int64_t left = deadline - NowMs();
+      if (left <= 0 || !Next("held", static_cast<int>(left))) return false;
+    }
+    return true;
+  }
+
+  // Waits until HeldKeys holds no key that is down: only lock and mode
+  // states (Num Lock, Caps Lock, Scroll Lock on, Insert mode).
+  bool WaitForNoKeyHeld() { return WaitForHeld(OnlyStatesHeld); }
+
+  // Waits until HeldKeys holds the code.
+  bool WaitForKeyHeld(unsigned long wanted) {
+    return WaitForHeld([wanted](const std::string& held) {
+      std::istringstream codes(held);
+      for (unsigned long code; codes >> code;) {
+        if (code == wanted) return true;
+      }
+      return false;
+    });
+  }
+
   // Every line of that kind read so far and not yet taken.
   std::vector<std::string> TakeAll(const std::string& kind) {
     std::vector<std::string> taken(lines_[kind].begin(), lines_[kind].end());
@@ -90,22 +124,30 @@ class ProbeLines {
     return taken;
   }
 
-  // Waits for a flag byte with the bit on or off; false after the timeout.
+  // Waits until the newest flag byte read has the bit on or off; false after
+  // the timeout.
   bool WaitForFlag(unsigned bit, bool on) {
     const std::int64_t deadline = NowMs() + kTimeoutMs;
-    while (true) {
+    while (((lastFlags_ & bit) != 0) != on) {
       const std::int64_t left = deadline - NowMs();
-      if (left <= 0) return false;
-      const std::optional<std::string> flags = Next("flags", static_cast<int>(left));
-      if (!flags) return false;
-      if (((std::stoul(*flags, nullptr, 16) & bit) != 0) == on) return true;
+      if (left <= 0 || !Next("flags", static_cast<int>(left))) return false;
     }
+    return true;
   }
 
  private:
   GameProcess& probe_;
   std::map<std::string, std::deque<std::string>> lines_;
+  static bool OnlyStatesHeld(const std::string& held) {
+    std::istringstream codes(held);
+    for (unsigned long code; codes >> code;) {
+      if (code != 100300 && code != 100301 && code != 200011 && code != 200012) return false;
+    }
+    return true;
+  }
+
   unsigned lastFlags_ = 0;
+  std::string lastHeld_;
 };
 
 bool NearColour(std::uint32_t pixel, std::uint32_t colour) {
@@ -178,6 +220,12 @@ class KeyProbeTest : public testing::Test {
 
   // Runs before the probe starts.
   virtual void PrepareServer() {}
+
+  // Openbox takes the screen over (from PrepareServer).
+  void StartOpenbox() {
+    manager.emplace(server);
+    ASSERT_TRUE(manager->ok()) << "openbox did not take the screen over";
+  }
 
   // Near the window's top-left corner: the window grows and shrinks from
   // there, so the pointer stays inside it across a presentation change and
@@ -294,7 +342,10 @@ class KeyProbeTest : public testing::Test {
     EXPECT_EQ(lines->LastFlags() & kModifierFlags, 0u) << "flags " << std::hex << lines->LastFlags();
   }
 
+  void WalkThePresentationsWithAltEnter();
+
   XServer server{kScreenWidth, kScreenHeight};
+  std::optional<WindowManager> manager;
   std::optional<GameProcess> probe;
   std::optional<ProbeLines> lines;
   Window window = 0;
@@ -440,10 +491,56 @@ TEST_F(KeyProbeTest, AHeldKeyRepeatsAndInsertSwitchesInsertModeOnce) {
   EXPECT_EQ(insertMode, (std::vector<bool>{false, true}));
 }
 
-// --- Alt+Enter ---
+// --- Full screen, its letterbox and Alt+Enter, with and without a window manager ---
 
-TEST_F(KeyProbeTest, AltEnterWalksThePresentationsAndNeverReachesTheQueue) {
-  // From the game's start, square pixels without smoothing.
+// Openbox manages the screen before the probe starts.
+class KeyProbeUnderOpenboxTest : public KeyProbeTest {
+ protected:
+  void PrepareServer() override { StartOpenbox(); }
+};
+
+// The full-screen window sits in the screen's corner and covers it; the
+// picture takes exactly rows 113 to 911, edge to edge, black above and below.
+void ExpectExactLetterbox(XServer& server, Window window) {
+  int x = -1, y = -1;
+  server.WindowOrigin(window, &x, &y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  const auto geometry = server.WindowGeometry(window);
+  ASSERT_TRUE(geometry.has_value());
+  EXPECT_EQ(geometry->width, kScreenWidth);
+  EXPECT_EQ(geometry->height, kScreenHeight);
+  int width = 0, height = 0;
+  const auto pixels = server.Screenshot(&width, &height);
+  ASSERT_EQ(width, kScreenWidth);
+  ASSERT_EQ(height, kScreenHeight);
+  auto at = [&](int column, int row) { return pixels[static_cast<std::size_t>(row) * width + column]; };
+  int firstLit = height, lastLit = -1;
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      if (at(column, row) == 0) continue;
+      firstLit = std::min(firstLit, row);
+      lastLit = std::max(lastLit, row);
+    }
+  }
+  std::printf("picture rows on the screen: %d to %d\n", firstLit, lastLit);
+  EXPECT_EQ(firstLit, 113);
+  EXPECT_EQ(lastLit, 911);
+  // The corner boxes reach the screen's edges.
+  EXPECT_TRUE(NearColour(at(0, 113), kTopLeftColour));
+  EXPECT_TRUE(NearColour(at(width - 1, 911), kBottomRightColour));
+  EXPECT_FALSE(NearColour(at(1, 112), kTopLeftColour));
+}
+
+TEST_F(KeyProbeTest, FullScreenFromTheCornerWithAnExactLetterbox) { ExpectExactLetterbox(server, window); }
+
+TEST_F(KeyProbeUnderOpenboxTest, FullScreenFromTheCornerWithAnExactLetterbox) {
+  ExpectExactLetterbox(server, window);
+}
+
+// From the game's start, square pixels without smoothing, Alt+Enter walks
+// the presentations; the key never reaches the queue.
+void KeyProbeTest::WalkThePresentationsWithAltEnter() {
   const Presentation kSteps[] = {kSquarePixelsSmooth, kWindowed, kStretched, kStretchedSmooth, kSquarePixels,
                                  kSquarePixelsSmooth};
   for (const Presentation& step : kSteps) {
@@ -456,6 +553,12 @@ TEST_F(KeyProbeTest, AltEnterWalksThePresentationsAndNeverReachesTheQueue) {
     server.TapKey(XK_x);
     ExpectKeystroke("78 2D", "78", std::string("marker after Alt+Enter to ") + step.name);
   }
+}
+
+TEST_F(KeyProbeTest, AltEnterWalksThePresentationsAndNeverReachesTheQueue) { WalkThePresentationsWithAltEnter(); }
+
+TEST_F(KeyProbeUnderOpenboxTest, AltEnterWalksThePresentationsAndNeverReachesTheQueue) {
+  WalkThePresentationsWithAltEnter();
 }
 
 // --- Keys that end the program ---
@@ -561,6 +664,191 @@ TEST_F(KeyProbeTest, CtrlNumLockPausesLikePause) {
   ASSERT_EQ(lines->Next("resumed"), "");
   server.TapKey(XK_b);
   ExpectKeystroke("62 30", "62", "the key after the resuming one");
+}
+
+
+// --- Leaving the window and coming back ---
+
+// A key pressed in the game's window and released in another one.
+struct KeyLeftHeld {
+  const char* name;
+  unsigned keycode;           // X key code (0: from the symbol)
+  KeySym key;
+  unsigned long heldCode;     // its code in HeldKeys
+  const char* pressQueued;    // the keystroke its press stores; nullptr for a modifier
+  KeySym next;                // typed after coming back
+  const char* nextQueued;
+};
+
+// Held codes: left Alt 100308, left Ctrl 100306, left Shift 100304; keypad 6
+// with Num Lock on is the character '6'.
+const KeyLeftHeld kKeysLeftHeld[] = {
+    {"Alt", 0, XK_Alt_L, 100308, nullptr, XK_6, "36 07"},
+    {"Ctrl", 0, XK_Control_L, 100306, nullptr, XK_6, "36 07"},
+    {"Shift", 0, XK_Shift_L, 100304, nullptr, XK_6, "36 07"},
+    {"keypad digit", 85, XK_KP_Right, '6', "36 07", XK_x, "78 2D"},
+};
+
+// A modifier pressed in another window and still held on coming back.
+struct ModifierHeldOnReturn {
+  KeySym modifier;
+  unsigned flag;       // its bit in the flag byte at 1047
+  KeySym key;          // typed in the game's window with the modifier held
+  const char* queued;  // the keystroke with the modifier's column
+};
+
+const ModifierHeldOnReturn kModifiersHeldOnReturn[] = {
+    {XK_Alt_L, 1u << 3, XK_q, "00 10"},
+    {XK_Control_L, kCtrlFlag, XK_a, "01 1E"},
+    {XK_Shift_L, 1u << 1, XK_F1, "00 54"},
+};
+
+// The game's window and another one: without a window manager the keys go
+// to the window under the pointer, so the pointer leaves and comes back.
+class LeavingTheWindowTest : public KeyProbeTest {
+ protected:
+  void SetUp() override {
+    KeyProbeTest::SetUp();
+    if (HasFatalFailure()) return;
+    PrepareOtherWindow();
+    if (HasFatalFailure()) return;
+    ComeBack();
+  }
+
+  // Above the full-screen game, away from the pointer's place in it.
+  virtual void PrepareOtherWindow() {
+    other = server.OpenWindow("Other", 900, 100, 300, 200);
+    ASSERT_NE(other, 0u) << "the other window did not appear";
+  }
+
+  virtual void Leave() { server.MovePointer(1050, 200); }
+  virtual void ComeBack() { PointIntoWindow(); }
+
+  void PressInGameReleaseElsewhere(const KeyLeftHeld& key) {
+    SCOPED_TRACE(key.name);
+    const unsigned keycode = key.keycode != 0 ? key.keycode : XKeysymToKeycode(server.display(), key.key);
+    ASSERT_NE(keycode, 0u);
+    server.PressKeycode(keycode, true);
+    if (key.pressQueued != nullptr) {
+      ExpectKeystroke(key.pressQueued, std::string(key.pressQueued).substr(0, 2), "the held key's press");
+    }
+    ASSERT_TRUE(lines->WaitForKeyHeld(key.heldCode)) << "the key was not taken as held: " << lines->LastHeld();
+    Leave();
+    server.PressKeycode(keycode, false);
+    ComeBack();
+    ASSERT_TRUE(lines->WaitForNoKeyHeld()) << "still held after coming back: " << lines->LastHeld();
+    // The next key arrives plain, after any repeats the held key made.
+    server.TapKey(key.next);
+    while (true) {
+      const std::optional<std::string> queued = lines->Next("queued");
+      ASSERT_TRUE(queued.has_value()) << "the key typed after coming back did not come";
+      const std::optional<std::string> read = lines->Next("read");
+      if (key.pressQueued != nullptr && *queued == key.pressQueued) continue;  // a repeat
+      EXPECT_EQ(*queued, key.nextQueued);
+      EXPECT_EQ(read, std::string(key.nextQueued).substr(0, 2));
+      break;
+    }
+    ExpectNoModifierHeld();
+  }
+
+  void PressElsewhereHoldOnReturn(const ModifierHeldOnReturn& held) {
+    SCOPED_TRACE(XKeysymToString(held.modifier));
+    const unsigned keycode = XKeysymToKeycode(server.display(), held.modifier);
+    Leave();
+    server.PressKeycode(keycode, true);
+    ComeBack();
+    ASSERT_TRUE(lines->WaitForFlag(held.flag, true)) << "the modifier held on coming back is not taken as held";
+    server.TapKey(held.key);
+    ExpectKeystroke(held.queued, std::string(held.queued).substr(0, 2), "the key typed with the modifier");
+    server.PressKeycode(keycode, false);
+    ASSERT_TRUE(lines->WaitForFlag(held.flag, false)) << "the modifier's release in the window was lost";
+  }
+
+  void LeaveWithEachKeyHeld() {
+    SetLock(XK_Num_Lock, kNumLockKeycode, kNumLockFlag, true);  // keypad 6 is the digit
+    for (const KeyLeftHeld& key : kKeysLeftHeld) PressInGameReleaseElsewhere(key);
+  }
+
+  void ComeBackWithEachModifierHeld() {
+    for (const ModifierHeldOnReturn& held : kModifiersHeldOnReturn) PressElsewhereHoldOnReturn(held);
+  }
+
+  Window other = 0;
+};
+
+TEST_F(LeavingTheWindowTest, KeysReleasedInAnotherWindowAreNotLeftHeld) { LeaveWithEachKeyHeld(); }
+
+TEST_F(LeavingTheWindowTest, ModifiersHeldOnComingBackCountAsHeld) { ComeBackWithEachModifierHeld(); }
+
+// Under openbox, in full screen: the other window is activated as a pager,
+// a notification or xdotool's windowactivate does it, and then the game's
+// window again. (A click would not do with Ctrl or Shift held: openbox's
+// stock configuration focuses on a click with no modifier or with Alt only.)
+class LeavingTheWindowUnderOpenboxTest : public LeavingTheWindowTest {
+ protected:
+  void PrepareServer() override { StartOpenbox(); }
+
+  void Leave() override {
+    server.ActivateWindow(other);
+    ASSERT_TRUE(server.WaitForFocus(other, kTimeoutMs)) << "the other window did not get the focus";
+  }
+
+  void ComeBack() override {
+    server.ActivateWindow(window);
+    ASSERT_TRUE(server.WaitForFocus(window, kTimeoutMs)) << "the game's window did not get the focus back";
+  }
+};
+
+TEST_F(LeavingTheWindowUnderOpenboxTest, KeysReleasedInAnotherWindowAreNotLeftHeld) { LeaveWithEachKeyHeld(); }
+
+TEST_F(LeavingTheWindowUnderOpenboxTest, ModifiersHeldOnComingBackCountAsHeld) {
+  ComeBackWithEachModifierHeld();
+}
+
+// Under openbox, in full screen: Alt+Tab to the other window and back. The
+// window manager takes Tab and both Alt releases.
+class AltTabUnderOpenboxTest : public KeyProbeTest {
+ protected:
+  // The server's first XTest key event switches the keyboard to the XTest
+  // device, which the X server announces as a new keyboard map: openbox
+  // then drops and takes again its key grabs, Alt+Tab's among them. One key
+  // before the probe starts gets that over with long before Alt+Tab.
+  void PrepareServer() override {
+    StartOpenbox();
+    server.TapKey(XK_Shift_L);
+  }
+
+  // Alt goes down in the window that has the focus (from the game's window,
+  // the game takes it as held first); Tab starts openbox's window cycle,
+  // which grabs the keyboard and shows its window list; Alt's release, with
+  // the list up, ends the cycle on the next window.
+  void AltTab(bool fromTheGame) {
+    const unsigned alt = XKeysymToKeycode(server.display(), XK_Alt_L);
+    ASSERT_TRUE(server.WaitForPopup(false, kTimeoutMs)) << "a popup is still shown";
+    server.PressKeycode(alt, true);
+    if (fromTheGame) {
+      ASSERT_TRUE(lines->WaitForKeyHeld(100308)) << "Alt was not taken as held";
+    }
+    server.TapKey(XK_Tab);
+    EXPECT_TRUE(server.WaitForPopup(true, kTimeoutMs)) << "openbox did not show its window list";
+    server.PressKeycode(alt, false);
+  }
+};
+
+TEST_F(AltTabUnderOpenboxTest, AltTabAwayAndBackLeavesNoKeyHeld) {
+  const Window other = server.OpenWindow("Other", 900, 100, 300, 200);
+  ASSERT_NE(other, 0u);
+  server.Click(100, 600);  // the game's window, away from the other one
+  ASSERT_TRUE(server.WaitForFocus(window, kTimeoutMs));
+  AltTab(true);
+  ASSERT_TRUE(server.WaitForFocus(other, kTimeoutMs)) << "Alt+Tab did not reach the other window";
+  AltTab(false);
+  ASSERT_TRUE(server.WaitForFocus(window, kTimeoutMs)) << "Alt+Tab did not come back";
+  ASSERT_TRUE(lines->WaitForNoKeyHeld()) << "still held after coming back: " << lines->LastHeld();
+  server.TapKey(XK_6);
+  ExpectKeystroke("36 07", "36", "6 after Alt+Tab and back");
+  ExpectNoModifierHeld();
+  EXPECT_TRUE(WaitForPresentation(kSquarePixels));
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
-// The real program in a real X server: presentation, key ending, closing.
+// The real program in a real X server, without a window manager and under
+// openbox: presentation, key ending, closing.
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <string>
 #include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "x_session.h"
@@ -19,10 +21,18 @@ constexpr int kScreenHeight = 1024;
 // The frame of the game's text screens, colour 12.
 constexpr std::uint32_t kFrameColour = 0xFF5555;
 
-class GameWindowTest : public testing::Test {
+// Whether a window manager runs on the server, by test parameter.
+std::unique_ptr<WindowManager> StartWindowManager(bool wanted, XServer& server) {
+  return wanted ? std::make_unique<WindowManager>(server) : nullptr;
+}
+
+class GameWindowTest : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.ok()) << "Xvfb could not be started";
+    if (GetParam()) {
+      ASSERT_TRUE(manager && manager->ok()) << "openbox did not take the screen over";
+    }
     window = server.WaitForWindow("Untitled", 10'000);
     ASSERT_NE(window, 0u) << "the game window did not appear";
   }
@@ -63,20 +73,24 @@ class GameWindowTest : public testing::Test {
   bool PromptShown() { return WhiteInRows(880, 912); }
 
   XServer server{kScreenWidth, kScreenHeight};
+  // Started before the game: the window library looks for it at start-up.
+  std::unique_ptr<WindowManager> manager = StartWindowManager(GetParam(), server);
   GameProcess game{TERRIVOX_EXECUTABLE, server};
   Window window = 0;
 };
 
-TEST_F(GameWindowTest, FullScreenWithSquarePixelsAndBlackBars) {
+TEST_P(GameWindowTest, FullScreenWithSquarePixelsAndBlackBars) {
   WaitForFullScreenTitle();
   int width = 0, height = 0;
   const auto pixels = server.Screenshot(&width, &height);
   ASSERT_EQ(width, kScreenWidth);
   ASSERT_EQ(height, kScreenHeight);
-  // Without a window manager the window may sit behind a border: measure
-  // from its inside.
-  int originX = 0, originY = 0;
+  // The window covers the screen from its corner, with or without a window
+  // manager.
+  int originX = -1, originY = -1;
   server.WindowOrigin(window, &originX, &originY);
+  EXPECT_EQ(originX, 0);
+  EXPECT_EQ(originY, 0);
   // The 320 × 200 page is 1280 × 799 from row 113: everything outside is a
   // black bar. On the page the title's white text and its frame, the box
   // around the whole page, mark the page's edges.
@@ -104,7 +118,7 @@ TEST_F(GameWindowTest, FullScreenWithSquarePixelsAndBlackBars) {
   }
 }
 
-TEST_F(GameWindowTest, QAtTheTitleThenAnyKeyEndsTheProgramWithStatusZero) {
+TEST_P(GameWindowTest, QAtTheTitleThenAnyKeyEndsTheProgramWithStatusZero) {
   WaitForFullScreenTitle();
   server.MovePointer(100, 100);
   server.TapKey(XK_q);
@@ -116,7 +130,7 @@ TEST_F(GameWindowTest, QAtTheTitleThenAnyKeyEndsTheProgramWithStatusZero) {
   EXPECT_EQ(game.WaitForExit(5'000), 0);
 }
 
-TEST_F(GameWindowTest, CloseRequestWhileWaitingForAKeyEndsTheProgram) {
+TEST_P(GameWindowTest, CloseRequestWhileWaitingForAKeyEndsTheProgram) {
   WaitForFullScreenTitle();  // the program waits for a key
   const std::int64_t start = NowMs();
   server.SendCloseRequest(window);
@@ -126,10 +140,15 @@ TEST_F(GameWindowTest, CloseRequestWhileWaitingForAKeyEndsTheProgram) {
   std::printf("close request to exit: %lld ms\n", static_cast<long long>(NowMs() - start));
 }
 
-TEST_F(GameWindowTest, CloseRequestRightAfterStartEndsTheProgram) {
+TEST_P(GameWindowTest, CloseRequestRightAfterStartEndsTheProgram) {
   server.SendCloseRequest(window);
   EXPECT_EQ(game.WaitForExit(5'000), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, GameWindowTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Openbox" : "NoWindowManager";
+                         });
 
 }  // namespace
 }  // namespace terrivox::e2e

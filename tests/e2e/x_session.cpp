@@ -44,18 +44,20 @@ std::string WindowTitle(Display* display, Window window) {
 
 }  // namespace
 
-XServer::XServer(int width, int height) {
+XServer::XServer(int width, int height, const std::vector<std::string>& arguments) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return;
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   const std::string fd = std::to_string(pipeFds[1]);
-  const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                        "-nolisten", "tcp", "-noreset", nullptr};
+  std::vector<const char*> argv = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                                   "-nolisten", "tcp", "-noreset"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const int spawned = posix_spawnp(&server_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+  const int spawned = posix_spawnp(&server_, "Xvfb", &actions, nullptr, const_cast<char**>(argv.data()), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   if (spawned != 0) {
@@ -80,6 +82,11 @@ XServer::XServer(int width, int height) {
   }
 }
 
+XServer::XServer(CurrentDisplay) {
+  display_ = XOpenDisplay(nullptr);
+  if (display_ != nullptr) name_ = DisplayString(display_);
+}
+
 XServer::~XServer() {
   if (display_ != nullptr) XCloseDisplay(display_);
   if (server_ > 0) {
@@ -89,22 +96,30 @@ XServer::~XServer() {
 }
 
 Window XServer::FindWindow(const std::string& title) {
-  Window root = DefaultRootWindow(display_);
-  Window rootReturn, parent;
-  Window* children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  if (XQueryTree(display_, root, &rootReturn, &parent, &children, &count)) {
-    for (unsigned index = 0; index < count && found == 0; ++index) {
+  // Depth first from the root; only mapped windows and their children.
+  std::vector<Window> pending{DefaultRootWindow(display_)};
+  while (!pending.empty()) {
+    const Window window = pending.back();
+    pending.pop_back();
+    Window rootReturn, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, window, &rootReturn, &parent, &children, &count)) continue;
+    for (unsigned index = 0; index < count; ++index) {
       XWindowAttributes attributes;
-      if (XGetWindowAttributes(display_, children[index], &attributes) && attributes.map_state == IsViewable &&
-          WindowTitle(display_, children[index]) == title) {
-        found = children[index];
+      if (!XGetWindowAttributes(display_, children[index], &attributes) || attributes.map_state != IsViewable) {
+        continue;
       }
+      if (WindowTitle(display_, children[index]) == title) {
+        const Window found = children[index];
+        XFree(children);
+        return found;
+      }
+      pending.push_back(children[index]);
     }
     if (children != nullptr) XFree(children);
   }
-  return found;
+  return 0;
 }
 
 Window XServer::WaitForWindow(const std::string& title, int timeoutMs) {
@@ -156,6 +171,96 @@ std::vector<std::uint32_t> XServer::Screenshot(int* width, int* height) {
   return pixels;
 }
 
+Window XServer::OpenWindow(const std::string& title, int x, int y, int width, int height) {
+  const int screen = DefaultScreen(display_);
+  const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, width, height, 0,
+                                            BlackPixel(display_, screen), WhitePixel(display_, screen));
+  XStoreName(display_, window, title.c_str());
+  // Where it was asked for, also under a window manager.
+  XSizeHints hints{};
+  hints.flags = USPosition | USSize;
+  hints.x = x;
+  hints.y = y;
+  hints.width = width;
+  hints.height = height;
+  XSetWMNormalHints(display_, window, &hints);
+  XMapRaised(display_, window);
+  XSync(display_, False);
+  return WaitForWindow(title, 10'000) == window ? window : 0;
+}
+
+Window XServer::FocusedWindow() {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  return focus;
+}
+
+bool XServer::WaitForFocus(Window window, int timeoutMs) {
+  const std::int64_t deadline = NowMs() + timeoutMs;
+  while (FocusedWindow() != window) {
+    if (NowMs() >= deadline) return false;
+    SleepMs(10);
+  }
+  return true;
+}
+
+bool XServer::WaitForPopup(bool shown, int timeoutMs) {
+  const std::int64_t deadline = NowMs() + timeoutMs;
+  while (true) {
+    bool popup = false;
+    Window rootReturn, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &rootReturn, &parent, &children, &count)) {
+      for (unsigned index = 0; index < count && !popup; ++index) {
+        XWindowAttributes attributes;
+        // Not a window manager's hidden helper windows: 1 × 1 and off the screen.
+        popup = XGetWindowAttributes(display_, children[index], &attributes) && attributes.override_redirect &&
+                attributes.map_state == IsViewable && attributes.x + attributes.width > 0 &&
+                attributes.y + attributes.height > 0 && attributes.width * attributes.height > 1;
+      }
+      if (children != nullptr) XFree(children);
+    }
+    if (popup == shown) return true;
+    if (NowMs() >= deadline) return false;
+    SleepMs(10);
+  }
+}
+
+namespace {
+
+// A client message about the window, sent to a window (with the event mask
+// that reaches its listeners).
+void SendClientMessage(Display* display, Window to, Window about, const char* type, long first, long mask) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = about;
+  event.xclient.message_type = XInternAtom(display, type, False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = first;
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, to, False, mask, &event);
+  XSync(display, False);
+}
+
+}  // namespace
+
+void XServer::ActivateWindow(Window window) {
+  // Source 2, a pager: always honoured.
+  SendClientMessage(display_, DefaultRootWindow(display_), window, "_NET_ACTIVE_WINDOW", 2,
+                    SubstructureRedirectMask | SubstructureNotifyMask);
+}
+
+void XServer::Click(int x, int y) {
+  MovePointer(x, y);
+  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  XSync(display_, False);
+  SleepMs(30);
+  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  XSync(display_, False);
+}
+
 void XServer::MovePointer(int x, int y) {
   XTestFakeMotionEvent(display_, 0, x, y, CurrentTime);
   XSync(display_, False);
@@ -178,15 +283,8 @@ void XServer::TapKey(KeySym key, const std::vector<KeySym>& modifiers) {
 }
 
 void XServer::SendCloseRequest(Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display_, window, False, NoEventMask, &event);
-  XSync(display_, False);
+  SendClientMessage(display_, window, window, "WM_PROTOCOLS",
+                    static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False)), NoEventMask);
 }
 
 bool XServer::LockOn(KeySym lockKey) {
@@ -200,15 +298,50 @@ KeySym XServer::KeycodeSymbol(unsigned keycode, int level) {
   return XkbKeycodeToKeysym(display_, static_cast<KeyCode>(keycode), 0, level);
 }
 
-GameProcess::GameProcess(const std::string& executable, const XServer& server, bool captureOutput) {
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (std::strncmp(*entry, "DISPLAY=", 8) != 0 && std::strncmp(*entry, "ALSOFT_DRIVERS=", 15) != 0) {
-      environment.emplace_back(*entry);
+WindowManager::WindowManager(XServer& server) {
+  if (!server.ok()) return;
+  std::vector<std::string> environment = ChangedEnvironment({"DISPLAY=" + server.name()});
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  // The stock configuration, whatever the user's own says; no session manager.
+  const char* argv[] = {"openbox", "--config-file", "/etc/xdg/openbox/rc.xml", "--sm-disable", nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  if (posix_spawnp(&pid_, "openbox", &actions, nullptr, const_cast<char**>(argv), envp.data()) != 0) pid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  if (pid_ <= 0) return;
+  // Managing: the root names the manager's check window, which names it back.
+  Display* display = server.display();
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  const std::int64_t deadline = NowMs() + 10'000;
+  while (!ready_ && NowMs() < deadline) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data) == Success &&
+        data != nullptr) {
+      ready_ = count == 1;
+      XFree(data);
     }
+    if (!ready_) SleepMs(20);
   }
-  environment.push_back("DISPLAY=" + server.name());
-  environment.push_back("ALSOFT_DRIVERS=null");
+}
+
+WindowManager::~WindowManager() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+GameProcess::GameProcess(const std::string& executable, const XServer& server, bool captureOutput) {
+  std::vector<std::string> environment =
+      ChangedEnvironment({"DISPLAY=" + server.name(), "ALSOFT_DRIVERS=null"});
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
@@ -278,5 +411,74 @@ std::optional<int> GameProcess::WaitForExit(int timeoutMs) {
 }
 
 bool GameProcess::Running() { return pid_ > 0 && !WaitForExit(0); }
+
+std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes) {
+  auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string name = nameOf(*entry);
+    bool changed = false;
+    for (const std::string& change : changes) changed = changed || nameOf(change) == name;
+    if (!changed) environment.emplace_back(*entry);
+  }
+  for (const std::string& change : changes) {
+    if (change.find('=') != std::string::npos) environment.push_back(change);
+  }
+  return environment;
+}
+
+FinishedRun RunToExit(const std::string& executable, const std::vector<std::string>& environmentChanges,
+                      int timeoutMs) {
+  FinishedRun run;
+  std::vector<std::string> environment = ChangedEnvironment(environmentChanges);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return run;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  const char* argv[] = {executable.c_str(), nullptr};
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, executable.c_str(), &actions, nullptr, const_cast<char**>(argv), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  if (spawned != 0) {
+    close(pipeFds[0]);
+    return run;
+  }
+  // Read until the output ends (the process and any child holding it are gone).
+  const std::int64_t deadline = NowMs() + timeoutMs;
+  bool ended = false;
+  while (!ended) {
+    const std::int64_t left = deadline - NowMs();
+    if (left <= 0) break;
+    pollfd wait{pipeFds[0], POLLIN, 0};
+    if (poll(&wait, 1, static_cast<int>(left)) <= 0) continue;
+    char buffer[4096];
+    const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+    if (got > 0) {
+      run.errorOutput.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      ended = true;
+    }
+  }
+  close(pipeFds[0]);
+  int status = 0;
+  pid_t done = waitpid(pid, &status, WNOHANG);
+  while (ended && done == 0 && NowMs() < deadline) {
+    SleepMs(5);
+    done = waitpid(pid, &status, WNOHANG);
+  }
+  if (done == pid) {
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  } else {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  return run;
+}
 
 }  // namespace terrivox::e2e

@@ -13,10 +13,16 @@
 
 namespace terrivox::e2e {
 
+// Tag: the display named by $DISPLAY, which someone else runs.
+struct CurrentDisplay {};
+
 class XServer {
  public:
-  // Starts Xvfb on a free display with one screen of the given size.
-  XServer(int width = 1280, int height = 1024);
+  // Connects to the display in $DISPLAY instead of starting one.
+  explicit XServer(CurrentDisplay);
+  // Starts Xvfb on a free display with one screen of the given size, and
+  // further Xvfb arguments (for example "-extension", "GLX").
+  explicit XServer(int width = 1280, int height = 1024, const std::vector<std::string>& arguments = {});
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
@@ -25,7 +31,8 @@ class XServer {
   Display* display() const { return display_; }
   const std::string& name() const { return name_; }
 
-  // The first mapped top-level window with this title; 0 while there is none.
+  // The first mapped window with this title, at any depth (a window manager
+  // puts the program's window inside a frame of its own); 0 while there is none.
   Window FindWindow(const std::string& title);
   // Waits until such a window is mapped; 0 after the timeout.
   Window WaitForWindow(const std::string& title, int timeoutMs);
@@ -42,7 +49,28 @@ class XServer {
   // The whole screen as 0xRRGGBB pixels, row-major.
   std::vector<std::uint32_t> Screenshot(int* width, int* height);
 
+  // Opens a plain window of this client's, titled, and waits until it is
+  // mapped; 0 after the timeout.
+  Window OpenWindow(const std::string& title, int x, int y, int width, int height);
+
+  // The window that has the keyboard focus (PointerRoot, 1, without a
+  // window manager).
+  Window FocusedWindow();
+  // Waits until the window has the keyboard focus; false after the timeout.
+  bool WaitForFocus(Window window, int timeoutMs);
+
+  // Waits until a popup (a mapped override-redirect window on the screen,
+  // such as a window manager's window list) is shown, or none is; false
+  // after the timeout.
+  bool WaitForPopup(bool shown, int timeoutMs);
+
+  // Asks the window manager to activate the window (raise and focus it), as
+  // a pager does (_NET_ACTIVE_WINDOW).
+  void ActivateWindow(Window window);
+
   void MovePointer(int x, int y);
+  // A click of the first mouse button at the point.
+  void Click(int x, int y);
   // Presses and releases a key by its keysym, with modifiers held around it.
   void TapKey(KeySym key, const std::vector<KeySym>& modifiers = {});
   void PressKeycode(unsigned keycode, bool down);
@@ -58,6 +86,23 @@ class XServer {
   pid_t server_ = -1;
   Display* display_ = nullptr;
   std::string name_;
+};
+
+// Openbox, a window manager from Debian, managing the server's screen with
+// its stock configuration.
+class WindowManager {
+ public:
+  // Starts it and waits until it has taken the screen over.
+  explicit WindowManager(XServer& server);
+  ~WindowManager();
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+
+  bool ok() const { return ready_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool ready_ = false;
 };
 
 class GameProcess {
@@ -87,5 +132,17 @@ class GameProcess {
 
 // Milliseconds on a monotonic clock, for measuring how long an ending takes.
 std::int64_t NowMs();
+
+// This process's environment with changes: "NAME=VALUE" sets a variable,
+// "NAME" alone removes it.
+std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes);
+
+// A run of a program to its end, its standard error captured.
+struct FinishedRun {
+  std::optional<int> status;  // nothing when it did not end within the timeout (it is killed)
+  std::string errorOutput;
+};
+FinishedRun RunToExit(const std::string& executable, const std::vector<std::string>& environmentChanges,
+                      int timeoutMs);
 
 }  // namespace terrivox::e2e

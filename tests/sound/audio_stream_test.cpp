@@ -45,7 +45,10 @@ TEST_F(AudioStream, NoDeviceEndsTheProcessWith111AndNoContextWith222) {
     bool deviceFails;
     bool contextFails;
     int status;
-  } cases[] = {{true, false, 111}, {false, true, 222}, {true, true, 111}};
+    const char* reason;
+  } cases[] = {{true, false, 111, kNoAudioDeviceReason},
+               {false, true, 222, kNoAudioContextReason},
+               {true, true, 111, kNoAudioDeviceReason}};
   for (const Case& c : cases) {
     HeadlessMachine fresh;
     ResetAudioState();
@@ -54,6 +57,9 @@ TEST_F(AudioStream, NoDeviceEndsTheProcessWith111AndNoContextWith222) {
     EXPECT_EQ(fresh.platform().ExitStatus(), c.status);
     EXPECT_FALSE(AudioStarted());
     EXPECT_TRUE(fresh.platform().Dialogs().empty());  // nothing is shown
+    // One line says why, and how to play without sound.
+    EXPECT_EQ(fresh.platform().StartupFailures(), std::vector<std::string>{c.reason});
+    EXPECT_NE(std::string(c.reason).find("ALSOFT_DRIVERS=null"), std::string::npos);
   }
 }
 

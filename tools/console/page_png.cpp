@@ -16,26 +16,45 @@ bool SavePagePng(const std::string& path, std::string* problem) {
     *problem = "the visible page is not a pixel page (select mode 7 first)";
     return false;
   }
-  const int width = page->width;
-  const int height = page->height;
-  std::vector<png_byte> rgb(static_cast<std::size_t>(width) * height * 3);
-  for (int index = 0; index < width * height; ++index) {
-    const std::uint32_t colour = page->palette[LoadByte(page->pixels[index])];
-    rgb[index * 3 + 0] = static_cast<png_byte>(colour >> 16);
-    rgb[index * 3 + 1] = static_cast<png_byte>(colour >> 8);
-    rgb[index * 3 + 2] = static_cast<png_byte>(colour);
+  return SavePageRegionPng(path, 0, 0, page->width, page->height, 1, problem);
+}
+
+bool SavePageRegionPng(const std::string& path, int x, int y, int width, int height, int scale,
+                       std::string* problem) {
+  const ScreenImage* page = VisiblePage();
+  if (page == nullptr || page->isText) {
+    *problem = "the visible page is not a pixel page (select mode 7 first)";
+    return false;
+  }
+  if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > page->width || y + height > page->height ||
+      scale < 1) {
+    *problem = "the rectangle does not lie on the page";
+    return false;
+  }
+  const int outWidth = width * scale;
+  const int outHeight = height * scale;
+  std::vector<png_byte> rgb(static_cast<std::size_t>(outWidth) * outHeight * 3);
+  for (int row = 0; row < outHeight; ++row) {
+    for (int column = 0; column < outWidth; ++column) {
+      const int index = (y + row / scale) * page->width + x + column / scale;
+      const std::uint32_t colour = page->palette[LoadByte(page->pixels[index])];
+      png_byte* out = &rgb[(static_cast<std::size_t>(row) * outWidth + column) * 3];
+      out[0] = static_cast<png_byte>(colour >> 16);
+      out[1] = static_cast<png_byte>(colour >> 8);
+      out[2] = static_cast<png_byte>(colour);
+    }
   }
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
+  image.width = static_cast<png_uint_32>(outWidth);
+  image.height = static_cast<png_uint_32>(outHeight);
   image.format = PNG_FORMAT_RGB;
   // libpng's own file writer removes the path when a write fails: the file
   // is written through SaveFile instead, which leaves the path alone.
   return SaveFile(
       path,
       [&](std::FILE* file, std::string* writeProblem) {
-        if (png_image_write_to_stdio(&image, file, 0, rgb.data(), width * 3, nullptr)) return true;
+        if (png_image_write_to_stdio(&image, file, 0, rgb.data(), outWidth * 3, nullptr)) return true;
         *writeProblem = std::string("cannot write ") + path + ": " + image.message;
         return false;
       },

@@ -9,6 +9,7 @@
 //   read HH          ReadKeys returned the character HH (hex)
 //   queued HH SS     a keystroke (character, scan code) was stored in the queue
 //   flags HH         the keyboard flag byte at 1047 changed
+//   held C C ...     HeldKeys changed: its key codes in decimal, ascending
 //   paused, resumed  the pause began or ended
 //   ending           a key asked the program to end
 // The read lines come from the program thread, the others from a watching
@@ -16,11 +17,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "display/held_keys.h"
 #include "display/key_queue.h"
 #include "display/keyboard_flags.h"
 #include "display/low_memory.h"
@@ -66,11 +71,23 @@ constexpr CornerBox kCornerBoxes[] = {
     {304, 184, 319, 199, 14},  // bottom right, yellow
 };
 
+// HeldKeys as the watcher last copied it (watcher thread only).
+std::vector<KeyCode> heldCopy;
+
+std::string HeldKeysLine() {
+  InspectHeldKeys([](std::span<const KeyCode> keys) { heldCopy.assign(keys.begin(), keys.end()); });
+  std::sort(heldCopy.begin(), heldCopy.end());
+  std::string line = "held";
+  for (const KeyCode code : heldCopy) line += " " + std::to_string(code);
+  return line;
+}
+
 void WatchKeyboard() {
   std::uint8_t seenTail = LowMemory[kKeyQueueTail].load(std::memory_order_acquire);
   int seenFlags = -1;
   bool seenPaused = false;
   bool seenEnding = false;
+  std::string seenHeld;
   while (true) {
     const std::uint8_t tail = LowMemory[kKeyQueueTail].load(std::memory_order_acquire);
     while (seenTail != tail) {
@@ -82,6 +99,11 @@ void WatchKeyboard() {
     if (flags != seenFlags) {
       seenFlags = flags;
       Report("flags " + Hex(flags));
+    }
+    const std::string held = HeldKeysLine();
+    if (held != seenHeld) {
+      seenHeld = held;
+      Report(held);
     }
     const bool paused = (Suspended.load(std::memory_order_relaxed) & 1) != 0;
     if (paused != seenPaused) {

@@ -1,0 +1,88 @@
+// The real program where it cannot start: without an audio device, with a
+// device that gives no context, without a display and on a display without
+// OpenGL. Each keeps its exit status and says why in one plain line on
+// standard error; the audio failures also say how to play without sound.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "x_session.h"
+
+namespace terrivox::e2e {
+namespace {
+
+constexpr int kTimeoutMs = 15'000;
+
+// The program's own lines in what it wrote to standard error (the audio and
+// window libraries may write lines of their own around them).
+std::vector<std::string> ProgramLines(const std::string& errorOutput) {
+  std::vector<std::string> lines;
+  std::istringstream stream(errorOutput);
+  for (std::string line; std::getline(stream, line);) {
+    if (line.rfind("terrivox: ", 0) == 0) lines.push_back(line);
+  }
+  return lines;
+}
+
+struct StartupFailure {
+  const char* name;
+  std::vector<std::string> environment;  // changes; DISPLAY is added for the cases with a server
+  bool server;                           // a display to start on
+  bool openGl;                           // the display offers OpenGL
+  int status;
+  std::vector<std::string> saying;  // words the line holds
+};
+
+// Its name in test listings.
+void PrintTo(const StartupFailure& failure, std::ostream* out) { *out << failure.name; }
+
+// The sanitizer runtime wants to be the first library loaded; the preloaded
+// stand-in comes before it, which is harmless here.
+std::string AsanOptionsAllowingPreload() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  return std::string("ASAN_OPTIONS=") + (options != nullptr ? std::string(options) + ":" : "") +
+         "verify_asan_link_order=0";
+}
+
+const StartupFailure kFailures[] = {
+    {"NoAudioDevice", {"ALSOFT_DRIVERS=no-such-driver"}, true, true, 111,
+     {"no audio device", "without sound", "ALSOFT_DRIVERS=null"}},
+    {"NoAudioContext",
+     {"ALSOFT_DRIVERS=null", std::string("LD_PRELOAD=") + TERRIVOX_NO_AUDIO_CONTEXT, AsanOptionsAllowingPreload()},
+     true, true, 222, {"no audio context", "without sound", "ALSOFT_DRIVERS=null"}},
+    {"NoDisplay", {"ALSOFT_DRIVERS=null", "DISPLAY"}, false, false, 1, {"window", "failed to open display"}},
+    {"DisplayWithoutOpenGl", {"ALSOFT_DRIVERS=null"}, true, false, 1, {"window", "GLX"}},
+};
+
+class StartupFailureTest : public testing::TestWithParam<StartupFailure> {};
+
+TEST_P(StartupFailureTest, KeepsItsStatusAndSaysWhyInOneLine) {
+  const StartupFailure& failure = GetParam();
+  std::optional<XServer> server;
+  std::vector<std::string> environment = failure.environment;
+  if (failure.server) {
+    server.emplace(1280, 1024,
+                   failure.openGl ? std::vector<std::string>{} : std::vector<std::string>{"-extension", "GLX"});
+    ASSERT_TRUE(server->ok()) << "Xvfb could not be started";
+    environment.push_back("DISPLAY=" + server->name());
+  }
+  const FinishedRun run = RunToExit(TERRIVOX_EXECUTABLE, environment, kTimeoutMs);
+  ASSERT_TRUE(run.status.has_value()) << "the program did not end; it wrote:\n" << run.errorOutput;
+  EXPECT_EQ(*run.status, failure.status) << run.errorOutput;
+  const std::vector<std::string> lines = ProgramLines(run.errorOutput);
+  ASSERT_EQ(lines.size(), 1u) << "standard error:\n" << run.errorOutput;
+  for (const std::string& words : failure.saying) {
+    EXPECT_NE(lines[0].find(words), std::string::npos) << "\"" << words << "\" not in: " << lines[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, StartupFailureTest, testing::ValuesIn(kFailures),
+                         [](const testing::TestParamInfo<StartupFailure>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace terrivox::e2e
