@@ -16,9 +16,8 @@ endif()
 
 # The icon: drawn by terrivox-icon, which writes the page's pixels as PNGs
 # through the console's page writer.
-add_executable(terrivox-icon ${CMAKE_SOURCE_DIR}/tools/icon/icon_main.cpp
-                             ${CMAKE_SOURCE_DIR}/tools/console/page_png.cpp)
-target_link_libraries(terrivox-icon PRIVATE terrivox_machine)
+add_executable(terrivox-icon ${CMAKE_SOURCE_DIR}/tools/icon/icon_main.cpp)
+target_link_libraries(terrivox-icon PRIVATE terrivox_console)
 set(terrivox_icon_dir ${CMAKE_BINARY_DIR}/icons)
 set(terrivox_icon_sizes 48x48 128x128)
 set(terrivox_icons)

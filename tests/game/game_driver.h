@@ -65,6 +65,7 @@ class ProbePlatform final : public Platform {
   PlatformKeyState ReadKeyState(PlatformKey key) override { return inner_->ReadKeyState(key); }
   void RecordTone(double frequency, double ticks) override;
   [[noreturn]] void EndProcess(int status) override { inner_->EndProcess(status); }
+  void ReportStartupFailure(std::string_view reason) override { inner_->ReportStartupFailure(reason); }
 
  private:
   HeadlessPlatform* inner_ = nullptr;

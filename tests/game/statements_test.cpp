@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "display/key_codes.h"
 #include "display/key_down_up.h"
 #include "frame/run_state.h"
@@ -25,17 +22,6 @@ void Tap(KeyCode code) {
   KeyUp(code);
 }
 
-// Waits (with a deadline) until the program thread has slept `milliseconds`
-// of the manual clock beyond `from`: it runs and does not wait for a key.
-bool ClockPasses(HeadlessPlatform& platform, std::uint32_t from, std::uint32_t milliseconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (platform.MillisecondCounter() - from < milliseconds) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::yield();
-  }
-  return true;
-}
-
 // "6" and then Pause arrive together: the game reads the "6" and holds at
 // the end of that statement, before the cursor moves; any key resumes it
 // (and does nothing else), and the move is made.
@@ -44,13 +30,16 @@ TEST(GameStatements, PauseHoldsTheGameInTheMiddleOfAKey) {
   ASSERT_EQ(driver.StartBattle(kGreen), Halt::AwaitingKey);
   Tap('6');
   Tap(kKeyPause);
-  const std::uint32_t from = driver.platform().MillisecondCounter();
-  driver.platform().Resume();
-  ASSERT_TRUE(ClockPasses(driver.platform(), from, 1000)) << "the game did not hold";
-  EXPECT_EQ(driver.platform().CurrentHalt(), Halt::Running);
+  // While paused the statement check looks for a key every 10 ms, and each
+  // look hands control back here: the game holds, however often it looks.
+  for (int look = 0; look < 50; ++look) {
+    ASSERT_EQ(driver.machine().ResumeUntilHalt(), Halt::AwaitingKey);
+    ASSERT_NE(Suspended.load(), 0) << "look " << look;
+    ASSERT_EQ(Game().sides[kGreen].cursorX, 39) << "the cursor moved during the pause";
+  }
   EXPECT_EQ(PatternAt(39, 112, 7, 7, 6), kCrossShape) << "the cursor has not moved yet";
   Tap('x');
-  ASSERT_EQ(driver.machine().RunUntilHalt(), Halt::AwaitingKey);
+  ASSERT_EQ(driver.machine().ResumeUntilHalt(), Halt::AwaitingKey);
   EXPECT_EQ(Game().sides[kGreen].cursorX, 40);
   EXPECT_EQ(PatternAt(40, 112, 7, 7, 6), kCrossShape);
   EXPECT_EQ(Suspended.load(), 0);

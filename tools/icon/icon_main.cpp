@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../console/page_png.h"
+#include "page_png.h"
 #include "frame/headless_machine.h"
 #include "frame/runtime_errors.h"
 #include "screen/array_slice.h"
