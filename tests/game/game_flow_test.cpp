@@ -13,9 +13,10 @@ using game::Game;
 TEST(GameFlow, TitleThenNoInstructionsReachesTheBattleBoard) {
   GameDriver driver;
   ASSERT_EQ(driver.Start(), Halt::AwaitingKey);
-  EXPECT_EQ(TextRow(23), "         JK Vellanor");
+  // Inside the prompt frame that borders the page (its cells read as '?').
+  EXPECT_EQ(TextAt(23, 10, 11), "JK Vellanor");
   ASSERT_EQ(driver.Type(" "), Halt::AwaitingKey);
-  EXPECT_EQ(TextRow(10), "    Do you want instructions (Y or N)?");
+  EXPECT_EQ(TextAt(10, 5, 34), "Do you want instructions (Y or N)?");
   ASSERT_EQ(driver.Type("n"), Halt::AwaitingKey);
   EXPECT_EQ(Pixel(0, 0), 6);
   EXPECT_EQ(Pixel(100, 30), 6);
