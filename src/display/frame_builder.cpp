@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "display/frame_slots.h"
+#include "display/window_wake.h"
+#include "frame/run_state.h"
 #include "platform/platform.h"
 #include "screen/screen_image.h"
 #include "screen/screen_mode.h"
@@ -107,7 +109,8 @@ void BuildFrame() {
                     PageEqualsSnapshot(*page, bytes, colours);
       }
       if (unchanged) {
-        LatestBuiltOrder.store(slot->order, std::memory_order_release);
+        // Nothing new for the window: LatestBuiltOrder stays, so the window
+        // is not drawn again.
         slot->state.store(kSlotFree, std::memory_order_release);
       } else {
         EnsureCapacity(*slot, width, height);
@@ -126,6 +129,9 @@ void BuildFrame() {
         HaveFrame.store(1, std::memory_order_relaxed);
         LatestBuiltOrder.store(slot->order, std::memory_order_release);
         slot->state.store(kSlotReady, std::memory_order_release);
+        // While paused the window keeps its picture; the key that ends the
+        // pause wakes it.
+        if ((Suspended.load(std::memory_order_relaxed) & 1) == 0) WakeWindow();
       }
     }
   }

@@ -5,7 +5,13 @@
 // Orderings: the shutdown stores StopProgram before it releases EventPending;
 // StatementCheck acquires after seeing EventPending, so it finds StopProgram
 // set. ShutdownAcks is updated with atomic OR from two threads. Everything
-// else is a plain relaxed flag polled with short sleeps.
+// else is a plain relaxed flag.
+//
+// Waiting: the event-timer thread waits on StopProgram itself, and the
+// shutdown notifies it. The program thread's key waits end with the
+// platform's WakeProgramThread, which every writer that has something for
+// the program thread (a keystroke queued, a statement check asked for, the
+// pause ended, the shutdown begun) calls after its store.
 
 #include <atomic>
 #include <cstdint>

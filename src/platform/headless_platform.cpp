@@ -19,10 +19,9 @@ std::uint32_t HeadlessPlatform::MillisecondCounter() {
   return counter_;
 }
 
-bool HeadlessPlatform::CalendarSeconds(std::int64_t* seconds) {
+bool HeadlessPlatform::CalendarMilliseconds(std::int64_t* milliseconds) {
   std::lock_guard<std::mutex> guard(lock_);
-  *seconds = (calendarOffsetMs_ + counter_) / 1000;
-  ++counter_;  // a busy read of the calendar clock costs a millisecond
+  *milliseconds = calendarOffsetMs_ + counter_;
   return true;
 }
 
@@ -61,6 +60,11 @@ void HeadlessPlatform::SleepAwaitingKey(std::uint32_t milliseconds) {
   changed_.notify_all();
   changed_.wait(guard, [this] { return halt_ != Halt::AwaitingKey || tearingDown_; });
   if (tearingDown_) throw ThreadUnwind{ThreadUnwind::Reason::Teardown};
+}
+
+void HeadlessPlatform::WakeProgramThread() {
+  std::lock_guard<std::mutex> guard(lock_);
+  ++programWakeups_;
 }
 
 void HeadlessPlatform::ParkForever() {
@@ -145,6 +149,11 @@ Halt HeadlessPlatform::WaitForHalt(std::uint32_t timeoutMilliseconds) {
                     [this] { return halt_ != Halt::Running || exitStatus_.has_value(); });
   if (halt_ == Halt::Running && exitStatus_) return Halt::ProcessEnded;
   return halt_;
+}
+
+std::uint64_t HeadlessPlatform::ProgramWakeups() {
+  std::lock_guard<std::mutex> guard(lock_);
+  return programWakeups_;
 }
 
 Halt HeadlessPlatform::CurrentHalt() {
