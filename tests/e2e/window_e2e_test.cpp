@@ -1,13 +1,16 @@
-// The real program in a real X server: presentation, key ending, closing.
+// The real program in a real X server: presentation, repainting, pause,
+// key ending, closing.
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <string>
 #include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "x_session.h"
 
@@ -16,33 +19,90 @@ namespace {
 
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
+constexpr int kTimeoutMs = 10'000;
+
+// Colours of the game's pages on the screen.
+constexpr std::uint32_t kPromptFrameColour = 0xFF5555;  // light red: the frame around the title and questions
+constexpr std::uint32_t kBoardColour = 0xAA5500;        // brown: the battle board's lines
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// What the screen showed of the window: its pixels from its inside's
+// top-left corner (cut to the screen), 0xRRGGBB.
+struct WindowShot {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0xFF000000;  // no such pixel
+    return pixels[static_cast<std::size_t>(y) * width + x];
+  }
+  long Count(std::uint32_t colour) const { return std::count(pixels.begin(), pixels.end(), colour); }
+  bool operator==(const WindowShot&) const = default;
+};
 
 class GameWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.ok()) << "Xvfb could not be started";
-    window = server.WaitForWindow("Untitled", 10'000);
+    window = server.WaitForWindow("Untitled", kTimeoutMs);
     ASSERT_NE(window, 0u) << "the game window did not appear";
   }
 
-  // Waits until the game has gone full screen and drawn its prompt.
-  void WaitForFullScreenPrompt() {
-    ASSERT_TRUE(server.WaitForWindowSize(window, kScreenWidth, kScreenHeight, 10'000));
-    const std::int64_t deadline = NowMs() + 10'000;
-    while (NowMs() < deadline && !PromptShown()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(PromptShown()) << "no white text on the last row";
-  }
-
-  bool PromptShown() {
+  WindowShot Shot() {
     int width = 0, height = 0, originX = 0, originY = 0;
     const auto pixels = server.Screenshot(&width, &height);
     server.WindowOrigin(window, &originX, &originY);
-    for (int y = originY + 880; y < originY + 912 && y < height; ++y) {
-      for (int x = originX; x < originX + 800 && x < width; ++x) {
-        if (pixels[static_cast<std::size_t>(y) * width + x] == 0xFFFFFF) return true;
+    WindowShot shot;
+    const auto geometry = server.WindowGeometry(window);
+    if (!geometry || pixels.empty()) return shot;
+    shot.width = std::max(0, std::min(geometry->width, width - originX));
+    shot.height = std::max(0, std::min(geometry->height, height - originY));
+    for (int y = 0; y < shot.height; ++y) {
+      for (int x = 0; x < shot.width; ++x) {
+        shot.pixels.push_back(pixels[static_cast<std::size_t>(y + originY) * width + x + originX]);
+      }
+    }
+    return shot;
+  }
+
+  // Polls the window until its picture satisfies the condition; the last
+  // picture seen either way.
+  testing::AssertionResult WaitForPicture(const std::function<bool(const WindowShot&)>& condition,
+                                          const std::string& what, WindowShot* seen = nullptr) {
+    const std::int64_t deadline = NowMs() + kTimeoutMs;
+    while (true) {
+      WindowShot shot = Shot();
+      const bool met = condition(shot);
+      if (seen != nullptr) *seen = shot;
+      if (met) return testing::AssertionSuccess();
+      if (NowMs() >= deadline) return testing::AssertionFailure() << "the window did not show " << what;
+      SleepMs(50);
+    }
+  }
+
+  // The title page in full screen with square pixels: its frame runs along
+  // the page's edge, rows 113 and 911 of the window.
+  static bool TitleShown(const WindowShot& shot) {
+    return shot.At(640, 113) == kPromptFrameColour &&
+           shot.At(640, 911) == kPromptFrameColour && shot.Count(kWhite) > 1000 && shot.Count(kBoardColour) == 0;
+  }
+
+  // "Press any key to continue" on the last row, pages rows 192 to 199.
+  static bool PromptShown(const WindowShot& shot) {
+    for (int y = 113 + 192 * 4; y < 113 + 200 * 4 - 4; ++y) {
+      for (int x = 4; x < 200 * 4; ++x) {
+        if (shot.At(x, y) == kWhite) return true;
       }
     }
     return false;
+  }
+
+  void WaitForFullScreenTitle(WindowShot* seen = nullptr) {
+    ASSERT_TRUE(server.WaitForWindowSize(window, kScreenWidth, kScreenHeight, kTimeoutMs));
+    ASSERT_TRUE(WaitForPicture(TitleShown, "the title page", seen));
+    // Keys go to the window under the pointer: no window manager gives focus.
+    server.MovePointer(640, 512);
   }
 
   XServer server{kScreenWidth, kScreenHeight};
@@ -51,48 +111,37 @@ class GameWindowTest : public testing::Test {
 };
 
 TEST_F(GameWindowTest, FullScreenWithSquarePixelsAndBlackBars) {
-  WaitForFullScreenPrompt();
-  int width = 0, height = 0;
-  const auto pixels = server.Screenshot(&width, &height);
-  ASSERT_EQ(width, kScreenWidth);
-  ASSERT_EQ(height, kScreenHeight);
-  // Without a window manager the window may sit behind a border: measure
-  // from its inside.
-  int originX = 0, originY = 0;
-  server.WindowOrigin(window, &originX, &originY);
+  WindowShot shot;
+  WaitForFullScreenTitle(&shot);
   // The 320 × 200 page is 1280 × 799 from row 113: everything outside is a
-  // black bar, and the page itself is black but for the prompt.
-  int whiteTop = height, whiteBottom = -1, whiteLeft = width, whiteRight = -1;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t pixel = pixels[static_cast<std::size_t>(y) * width + x];
-      if (pixel == 0) continue;
-      ASSERT_EQ(pixel, 0xFFFFFFu) << "at " << x << "," << y;
-      whiteTop = std::min(whiteTop, y);
-      whiteBottom = std::max(whiteBottom, y);
-      whiteLeft = std::min(whiteLeft, x);
-      whiteRight = std::max(whiteRight, x);
+  // black bar. The page's own frame marks its edges.
+  int top = shot.height, bottom = -1, left = shot.width, right = -1;
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      if (shot.At(x, y) == 0) continue;
+      top = std::min(top, y), bottom = std::max(bottom, y);
+      left = std::min(left, x), right = std::max(right, x);
     }
   }
-  // "Press any key to continue" on text row 25 (page rows 192 to 199), 25
-  // cells from column 1: page x 0 to 199, four window pixels per page pixel.
-  EXPECT_GE(whiteTop - originY, 113 + 192 * 4 - 4);
-  EXPECT_LE(whiteBottom - originY, 911);
-  EXPECT_GE(whiteLeft - originX, 0);
-  EXPECT_LE(whiteRight - originX, 200 * 4);
-  // Glyph strokes are whole page pixels: at least 4 window pixels high.
-  EXPECT_GE(whiteBottom - whiteTop + 1, 4 * 6);
+  EXPECT_EQ(top, 113);
+  EXPECT_EQ(bottom, 911);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(right, std::min(1279, shot.width - 1));  // without a window manager the window may reach past the screen
+  // Whole page pixels: the frame's top line is 4 window rows high.
+  for (int y = 113; y < 117; ++y) EXPECT_EQ(shot.At(640, y), kPromptFrameColour) << "row " << y;
+  EXPECT_EQ(shot.At(640, 117), 0u);
 }
 
-TEST_F(GameWindowTest, AKeyEndsTheProgramWithStatusZero) {
-  WaitForFullScreenPrompt();
-  server.MovePointer(100, 100);
+TEST_F(GameWindowTest, QAtTheTitleThenAKeyEndsTheProgramWithStatusZero) {
+  WaitForFullScreenTitle();
+  server.TapKey(XK_q);
+  ASSERT_TRUE(WaitForPicture(PromptShown, "the closing prompt"));
   server.TapKey(XK_space);
   EXPECT_EQ(game.WaitForExit(5'000), 0);
 }
 
 TEST_F(GameWindowTest, CloseRequestWhileWaitingForAKeyEndsTheProgram) {
-  WaitForFullScreenPrompt();  // the program waits for a key
+  WaitForFullScreenTitle();  // the program waits for a key
   const std::int64_t start = NowMs();
   server.SendCloseRequest(window);
   EXPECT_EQ(game.WaitForExit(5'000), 0);
@@ -103,6 +152,83 @@ TEST_F(GameWindowTest, CloseRequestWhileWaitingForAKeyEndsTheProgram) {
 
 TEST_F(GameWindowTest, CloseRequestRightAfterStartEndsTheProgram) {
   server.SendCloseRequest(window);
+  EXPECT_EQ(game.WaitForExit(5'000), 0);
+}
+
+// --- Repainting: the window is drawn when something is new, and whenever
+// its picture is lost.
+
+// Maps a white window of another client over the game's and takes it away
+// again: the game's window is uncovered with its picture gone.
+void CoverAndUncover(XServer& server, const std::function<bool()>& covered) {
+  Display* display = server.display();
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
+  const Window cover = XCreateWindow(display, DefaultRootWindow(display), 0, 0, kScreenWidth, kScreenHeight, 0,
+                                     CopyFromParent, InputOutput, CopyFromParent,
+                                     CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(display, cover);
+  XSync(display, False);
+  const std::int64_t deadline = NowMs() + kTimeoutMs;
+  while (!covered() && NowMs() < deadline) SleepMs(20);
+  XUnmapWindow(display, cover);
+  XDestroyWindow(display, cover);
+  XSync(display, False);
+}
+
+TEST_F(GameWindowTest, AnUncoveredWindowIsRepainted) {
+  WindowShot title;
+  WaitForFullScreenTitle(&title);
+  bool wasCovered = false;
+  CoverAndUncover(server, [&] { return wasCovered = Shot().Count(kWhite) == static_cast<long>(title.pixels.size()); });
+  ASSERT_TRUE(wasCovered) << "the covering window did not show";
+  EXPECT_TRUE(WaitForPicture([&](const WindowShot& shot) { return shot == title; }, "the title page again"));
+}
+
+// A page pixel as the picture shows it at a scale: the middle of its block.
+std::uint32_t PagePixel(const WindowShot& shot, int top, int rows, int columnsPerPixel, int x, int y) {
+  return shot.At(x * columnsPerPixel + columnsPerPixel / 2, top + (2 * y + 1) * rows / 400);
+}
+
+TEST_F(GameWindowTest, AReshapeRepaints) {
+  WindowShot fullScreen;
+  WaitForFullScreenTitle(&fullScreen);
+  // Another client makes the window 640 × 400: the page's own aspect, so the
+  // picture fills it at twice the page's size.
+  XResizeWindow(server.display(), window, 640, 400);
+  XSync(server.display(), False);
+  ASSERT_TRUE(server.WaitForWindowSize(window, 640, 400, kTimeoutMs));
+  auto samePage = [&](const WindowShot& shot) {
+    if (shot.width != 640 || shot.height != 400) return false;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        // 4 × 799/200 from row 113 in full screen; 2 × 2 now.
+        if (PagePixel(fullScreen, 113, 799, 4, x, y) != PagePixel(shot, 0, 400, 2, x, y)) return false;
+      }
+    }
+    return true;
+  };
+  EXPECT_TRUE(WaitForPicture(samePage, "the title page at twice its size"));
+}
+
+TEST_F(GameWindowTest, PauseFreezesThePictureAndTheNextKeyOnlyResumes) {
+  WindowShot title;
+  WaitForFullScreenTitle(&title);
+  server.TapKey(XK_Pause);
+  // Paused, a lost picture is painted again as it was.
+  bool wasCovered = false;
+  CoverAndUncover(server, [&] { return wasCovered = Shot().Count(kWhite) == static_cast<long>(title.pixels.size()); });
+  ASSERT_TRUE(wasCovered) << "the covering window did not show";
+  EXPECT_TRUE(WaitForPicture([&](const WindowShot& shot) { return shot == title; }, "the paused title page again"));
+  // "n" only ends the pause; the "q" after it is read at the title and ends
+  // the game with the closing prompt. Had "n" been read, it would have
+  // turned the title into the instructions question, and "q" would answer
+  // that with the battle board.
+  server.TapKey(XK_n);
+  server.TapKey(XK_q);
+  ASSERT_TRUE(WaitForPicture(PromptShown, "the closing prompt"));
+  server.TapKey(XK_space);
   EXPECT_EQ(game.WaitForExit(5'000), 0);
 }
 
