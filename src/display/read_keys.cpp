@@ -4,7 +4,6 @@
 #include "frame/run_state.h"
 #include "frame/runtime_errors.h"
 #include "frame/statement_check.h"
-#include "platform/platform.h"
 
 namespace terrivox {
 
@@ -24,7 +23,7 @@ std::string ReadKeys(std::int32_t count, std::int32_t fileNumber, std::uint32_t 
     if (StopProgramSet()) return result;
     if (result.size() >= static_cast<std::size_t>(count)) return result;
     StatementCheck(0);
-    ThePlatform().SleepAwaitingKey(10);
+    AwaitKeystroke(10);
   }
 }
 

@@ -64,8 +64,7 @@ void Shutdown() {
 void PresentationPass() {
   if (CloseRequests.load(std::memory_order_relaxed) != 0) Shutdown();
   UpdateTickCount();
-  SleepMilliseconds(15);
-  SleepMilliseconds(1);
+  SleepMilliseconds(16);  // a pass of a little over 16 ms, with one wake-up
   if (EndRequested.load(std::memory_order_relaxed) != 0) Shutdown();
   PumpAudio();
   presentationPhase = !presentationPhase;

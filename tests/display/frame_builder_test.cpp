@@ -78,6 +78,41 @@ TEST_F(FrameBuilderTest, WhilePausedFramesAreBuiltButTheWindowIsNotWoken) {
   EXPECT_EQ(WindowWakeups(), wakes + 1);
 }
 
+// While the program waits for a key nothing draws: the page is compared
+// once in each wait, not on every pass.
+TEST_F(FrameBuilderTest, WhileTheProgramWaitsForAKeyThePageIsComparedOncePerWait) {
+  ProgramKeyWaits.store(1);  // in a key wait
+  BuildFrame();
+  EXPECT_EQ(CountState(kSlotReady), 1);
+  // A change no program could make during the wait goes unseen: proof that
+  // the page is not compared again.
+  StoreByte(DrawingPage().pixels[7], 9);
+  BuildFrame();
+  EXPECT_EQ(CountState(kSlotReady), 1);
+  // A forced frame is built all the same.
+  ForceFrame.store(1);
+  BuildFrame();
+  EXPECT_EQ(CountState(kSlotReady), 2);
+  StoreByte(DrawingPage().pixels[7], 10);
+  BuildFrame();
+  EXPECT_EQ(CountState(kSlotReady), 2);
+  // The next wait: the page is compared once more and the change is built.
+  ProgramKeyWaits.store(3);
+  BuildFrame();
+  EXPECT_EQ(CountState(kSlotReady), 3);
+  // Running (even): compared on every pass.
+  ProgramKeyWaits.store(4);
+  StoreByte(DrawingPage().pixels[7], 11);
+  BuildFrame();
+  EXPECT_EQ(CountState(kSlotReady), 3);  // the oldest unseen frame gave its slot
+  const FrameSlot* newest = nullptr;
+  for (const FrameSlot& slot : FrameSlots) {
+    if (slot.order == LatestBuiltOrder.load()) newest = &slot;
+  }
+  ASSERT_NE(newest, nullptr);
+  EXPECT_EQ(newest->pixels[7], 0xFF55FFFFu);  // light cyan
+}
+
 TEST_F(FrameBuilderTest, ForcedFrameSkipsTheUnchangedTest) {
   BuildFrame();
   SetFullScreen(3, 0);

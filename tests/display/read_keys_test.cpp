@@ -39,13 +39,16 @@ TEST(ReadKeys, WaitsUntilEnoughKeysHaveCome) {
   std::string result;
   machine.Start([&] { result = ReadKeys(2, 0, 0); });
   ASSERT_EQ(machine.RunUntilHalt(), Halt::AwaitingKey);
-  // A yield, then the key wait (10 ms on the manual clock).
+  // A yield, then the key wait (10 ms on the manual clock), counted as one.
   EXPECT_EQ(machine.platform().ProgramSleeps(), (std::vector<std::uint32_t>{0, 10}));
+  EXPECT_EQ(ProgramKeyWaits.load(), 1u);
   KeyDown(kKeyUp);  // an arrow gives its character 0 alone
   ASSERT_EQ(machine.ResumeUntilHalt(), Halt::AwaitingKey);
+  EXPECT_EQ(ProgramKeyWaits.load(), 3u);  // the second wait
   KeyDown('7');
   ASSERT_EQ(machine.ResumeUntilHalt(), Halt::Parked);
   EXPECT_EQ(result, std::string({'\0', '7'}));
+  EXPECT_EQ(ProgramKeyWaits.load(), 4u);  // running again
 }
 
 TEST(ReadKeys, CountsAndErrors) {
