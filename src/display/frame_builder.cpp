@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "display/frame_slots.h"
+#include "display/window_wake.h"
+#include "frame/run_state.h"
 #include "platform/platform.h"
 #include "screen/screen_image.h"
 #include "screen/screen_mode.h"
@@ -18,6 +20,9 @@ namespace {
 // Presentation thread only.
 struct BuilderState {
   std::uint64_t nextFrameOrder = 1;
+  // The program's key wait (odd ProgramKeyWaits) in which the snapshot was
+  // last compared with the page or taken; 0 when that was not in a wait.
+  std::uint32_t lookedInWait = 0;
   std::vector<std::uint8_t> snapshot;
   std::uint32_t palette[256] = {};
 };
@@ -98,16 +103,23 @@ void BuildFrame() {
       const std::int32_t height = text ? page->height * kTextCellHeight : page->height;
       const int colours = text ? 16 : 1 << page->bitsPerPixel;
       const std::size_t bytes = static_cast<std::size_t>(page->width) * page->height * page->bytesPerPixel;
+      // Acquire: while the count is odd, everything the program drew before
+      // its key wait is seen here, and nothing changes the page until the
+      // count moves on.
+      const std::uint32_t waits = ProgramKeyWaits.load(std::memory_order_acquire);
+      const bool stillSinceLastLook = (waits & 1) != 0 && waits == builder.lookedInWait;
       bool unchanged = false;
       if (builder.snapshot.size() != bytes) {
         builder.snapshot.assign(bytes, 0);
       } else {
         unchanged = ForceFrame.load(std::memory_order_relaxed) == 0 &&
                     HaveFrame.load(std::memory_order_relaxed) == 1 &&
-                    PageEqualsSnapshot(*page, bytes, colours);
+                    (stillSinceLastLook || PageEqualsSnapshot(*page, bytes, colours));
       }
+      builder.lookedInWait = (waits & 1) != 0 ? waits : 0;
       if (unchanged) {
-        LatestBuiltOrder.store(slot->order, std::memory_order_release);
+        // Nothing new for the window: LatestBuiltOrder stays, so the window
+        // is not drawn again.
         slot->state.store(kSlotFree, std::memory_order_release);
       } else {
         EnsureCapacity(*slot, width, height);
@@ -126,6 +138,9 @@ void BuildFrame() {
         HaveFrame.store(1, std::memory_order_relaxed);
         LatestBuiltOrder.store(slot->order, std::memory_order_release);
         slot->state.store(kSlotReady, std::memory_order_release);
+        // While paused the window keeps its picture; the key that ends the
+        // pause wakes it.
+        if ((Suspended.load(std::memory_order_relaxed) & 1) == 0) WakeWindow();
       }
     }
   }

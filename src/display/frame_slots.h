@@ -27,8 +27,8 @@ constexpr int kFrameSlotCount = 3;
 extern FrameSlot FrameSlots[kFrameSlotCount];
 extern std::mutex FrameSlotLock;  // around the state changes of both sides
 
-// The order of the slot BuildFrame released last, and its value when the
-// window was last drawn.
+// The order of the last frame BuildFrame made ready (an unchanged page
+// leaves it), and its value when the window was last drawn.
 extern std::atomic<std::uint64_t> LatestBuiltOrder;
 extern std::atomic<std::uint64_t> LastDrawnOrder;
 

@@ -5,7 +5,9 @@
 #include "display/key_translation.h"
 #include "display/keyboard_flags.h"
 #include "display/presentation.h"
+#include "display/window_wake.h"
 #include "frame/run_state.h"
+#include "platform/platform.h"
 
 namespace terrivox {
 
@@ -35,10 +37,16 @@ void KeyDown(KeyCode code) {
     // The program thread halts in StatementCheck at its next statement boundary.
     Suspended.fetch_or(1, std::memory_order_relaxed);
     RequestEvent();
+    WakeProgramThread();
     return;
   }
-  // The key that ends a pause does nothing else (it stays held).
-  if ((Suspended.fetch_and(static_cast<std::uint8_t>(~1u), std::memory_order_relaxed) & 1) != 0) return;
+  // The key that ends a pause does nothing else (it stays held). The program
+  // thread goes on and the window shows what was built meanwhile.
+  if ((Suspended.fetch_and(static_cast<std::uint8_t>(~1u), std::memory_order_relaxed) & 1) != 0) {
+    WakeProgramThread();
+    WakeWindow();
+    return;
+  }
   if (code == 13 && held.alt) {
     CycleFullScreen();
     return;

@@ -31,6 +31,7 @@ void AppendKeystroke(Keystroke keystroke) {
   SetLowMemoryByte(kKeyQueueBase + tail + 1, keystroke.scan);
   // Release: the slot bytes are visible before the new tail.
   LowMemory[kKeyQueueTail].store(next, std::memory_order_release);
+  WakeProgramThread();
 }
 
 std::string ReadKey() {

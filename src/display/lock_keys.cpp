@@ -9,7 +9,7 @@ namespace terrivox {
 
 namespace {
 
-bool Toggled(PlatformKey key) { return ThePlatform().ReadKeyState(key).toggled; }
+bool Toggled(PlatformKey key) { return ThePlatform().LockKeyOn(key); }
 bool Down(PlatformKey key) { return ThePlatform().ReadKeyState(key).down; }
 
 // Caps Lock and Num Lock reach KeyDown and KeyUp as key presses: switching

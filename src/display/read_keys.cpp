@@ -26,7 +26,7 @@ std::string ReadKeys(std::int32_t count, std::int32_t fileNumber, std::uint32_t 
     if (result.size() >= static_cast<std::size_t>(count)) return result;
     try {
       StatementCheck(0);
-      ThePlatform().SleepAwaitingKey(10);
+      AwaitKeystroke(10);
     } catch (ThreadUnwind& unwind) {
       // Only the headless machine gives a wait up this way.
       unwind.keysRead = std::move(result);

@@ -8,8 +8,9 @@
 namespace terrivox {
 
 // Keyboard form (given bit 0 clear): waits until count keystrokes have been
-// read, polling the KeyQueue every 10 ms with a StatementCheck between polls
-// (so a pause holds it and a shutdown ends it). The second byte of an
+// read, looking at the KeyQueue whenever a keystroke is queued (or a pause or
+// the shutdown wakes the program thread), with a StatementCheck between
+// looks (so a pause holds it and a shutdown ends it). The second byte of an
 // extended keystroke is dropped: an arrow key yields the character 0 alone.
 // A negative count is error 52. No file can be open in this program, so the
 // file form (given bit 0 set) is error 52 as well.

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/frame_slots.h"
 #include "display/presentation.h"
 #include "display/viewport.h"
 #include "display/window_keys.h"
+#include "display/window_wake.h"
 #include "frame/run_state.h"
 #include "platform/platform.h"
 
@@ -28,11 +30,13 @@ struct WindowState {
   bool closed = false;          // the window is gone: no GLUT call may touch it
   bool resizePending = false;   // a resize was asked for and its reshape has not come
   bool redrawForced = false;    // set by a reshape: draw even without a new frame
+  bool redisplayPosted = false;  // our own redisplay request is pending
   bool projectionValid = false;
   int width = 640, height = 400;
   GLuint texture = 0;
   int textureWidth = 0, textureHeight = 0;  // the uploaded (possibly padded) size
   const FrameSlot* textureSlot = nullptr;
+  int shownWidth = 0, shownHeight = 0;  // the frame size the window was drawn with last
 };
 WindowState window;
 
@@ -111,6 +115,13 @@ void SetProjection() {
   window.projectionValid = true;
 }
 
+// A redisplay the window asks of itself, to come back after a resize
+// request; it draws only if something new has come meanwhile.
+void PostOwnRedisplay() {
+  window.redisplayPosted = true;
+  glutPostRedisplay();
+}
+
 void FillRect(int left, int top, int width, int height) {
   glBegin(GL_TRIANGLES);
   glVertex2i(left, top);
@@ -177,13 +188,35 @@ void ApplyPresentationRequest(int frameWidth, int frameHeight) {
     if (mode != kWindowed) {
       window.resizePending = true;
       glutReshapeWindow(frameWidth, frameHeight);
-      glutPostRedisplay();
+      PostOwnRedisplay();
     }
     FullScreenMode.store(kWindowed, std::memory_order_relaxed);
   } else {
     if (mode == kWindowed) glutFullScreen();
     FullScreenMode.store(request, std::memory_order_relaxed);
   }
+}
+
+// Clears the window and draws the texture's frame into the viewport, with
+// the bars.
+void DrawTexturedFrame(int frameWidth, int frameHeight) {
+  const Viewport viewport = ComputeViewport(frameWidth, frameHeight, window.width, window.height,
+                                            FullScreenMode.load(std::memory_order_relaxed),
+                                            SmoothScaling.load(std::memory_order_relaxed) == 1);
+  SetProjection();
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawFrameTexture(viewport, frameWidth, frameHeight);
+  if (viewport.bars != Bars::None) PaintBars(viewport);
+}
+
+// While paused the window keeps the picture of the moment of the pause:
+// frames built meanwhile wait for the end of the pause, presentation
+// changes too, and an expose or a reshape paints that same picture again.
+void RepaintPausedPicture() {
+  if (!window.redrawForced || window.texture == 0) return;
+  window.redrawForced = false;
+  DrawTexturedFrame(window.shownWidth, window.shownHeight);
+  glutSwapBuffers();
 }
 
 bool inRedraw = false;
@@ -200,6 +233,15 @@ void WindowLibraryFailed(const char* format, va_list arguments) {
 
 void RedrawWindow() {
   if (inRedraw || window.closed) return;
+  // Unless the window asked for this redraw itself, something outside did:
+  // an expose (the window uncovered, mapped again, moved back on screen), a
+  // reshape, or a wake for a new frame or for the end of a pause. The
+  // picture may be gone: draw.
+  if (!std::exchange(window.redisplayPosted, false)) window.redrawForced = true;
+  if ((Suspended.load(std::memory_order_relaxed) & 1) != 0) {
+    RepaintPausedPicture();
+    return;
+  }
   inRedraw = true;
   bool changed = false;
   FrameSlot* frame = ChooseShownFrame(&changed);
@@ -218,20 +260,16 @@ void RedrawWindow() {
       FullScreenRequest.load(std::memory_order_relaxed) == kNoRequest) {
     if (frameWidth != window.width || frameHeight != window.height) {
       glutReshapeWindow(frameWidth, frameHeight);
-      glutPostRedisplay();
+      PostOwnRedisplay();
       window.resizePending = true;
     }
   }
   ApplyPresentationRequest(frameWidth, frameHeight);
 
-  const Viewport viewport = ComputeViewport(frameWidth, frameHeight, window.width, window.height,
-                                            FullScreenMode.load(std::memory_order_relaxed),
-                                            SmoothScaling.load(std::memory_order_relaxed) == 1);
-  SetProjection();
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (changed || window.texture == 0) CreateTexture(*frame);
-  DrawFrameTexture(viewport, frameWidth, frameHeight);
-  if (viewport.bars != Bars::None) PaintBars(viewport);
+  window.shownWidth = frameWidth;
+  window.shownHeight = frameHeight;
+  DrawTexturedFrame(frameWidth, frameHeight);
   LastDrawnOrder.store(latestBuilt, std::memory_order_relaxed);
   if ((Suspended.load(std::memory_order_relaxed) & 1) == 0) glutSwapBuffers();
   inRedraw = false;
@@ -259,6 +297,7 @@ void WindowCloseRequested() {
   // freeglut destroys the window after this returns; the shutdown on the
   // presentation thread ends the process.
   window.closed = true;
+  StopWindowWake();
   CloseRequests.fetch_or(1, std::memory_order_relaxed);
 }
 
@@ -275,6 +314,11 @@ void RunWindow(int argc, char** argv) {
     EndStartup(1, "the display offers no double-buffered RGBA OpenGL mode with depth and multisampling "
                   "for the game window");
   }
+  // The window itself goes without multisampling: the picture is one
+  // textured rectangle and its bars on whole pixels, so the samples would
+  // change no pixel, while software OpenGL would draw and resolve each of
+  // them on every frame.
+  glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH);
   glutCreateWindow("Untitled");
 
   const GLenum glewStatus = glewInit();
@@ -285,7 +329,10 @@ void RunWindow(int argc, char** argv) {
   // never does: their support is not looked up.
 
   glutDisplayFunc(RedrawWindow);
-  glutTimerFunc(8, RefreshTimer, 0);
+  // The window is drawn when there is something new: a wake from the frame
+  // builder, an expose, a reshape. Only without a connection for the wakes
+  // does it fall back to looking every refresh.
+  if (!StartWindowWake()) glutTimerFunc(8, RefreshTimer, 0);
   RegisterKeyboardCallbacks();
   glutReshapeFunc(WindowReshaped);
   glutCloseFunc(WindowCloseRequested);

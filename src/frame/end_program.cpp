@@ -17,7 +17,7 @@ void EndProgram() {
   while (!ReadKey().empty()) YieldProcessor();
   AutoDisplay.store(1, std::memory_order_relaxed);
   for (;;) {
-    ThePlatform().SleepAwaitingKey(100);
+    AwaitKeystroke(100);
     if (StopProgramSet()) ParkProgramThread();
     if (!ReadKey().empty()) break;
   }

@@ -12,8 +12,8 @@ void ExitProgram() {
 
 void ParkProgramThread() {
   ShutdownAcks.fetch_or(kProgramThreadParked, std::memory_order_acq_rel);
-  // Sleeps in 16 ms steps, before and after the shutdown has begun alike,
-  // until the process ends around the thread.
+  // Sleeps, before and after the shutdown has begun alike, until the process
+  // ends around the thread.
   ParkCallingThread();
 }
 

@@ -18,8 +18,7 @@ namespace terrivox {
 
 namespace {
 
-// Presentation thread only: flips every pass; frames on odd passes, lock
-// keys on even ones.
+// Presentation thread only: flips every pass; lock keys on even passes.
 bool presentationPhase = false;
 
 void RaiseDivisionByZero() { RaiseError(kDivisionByZero); }
@@ -42,16 +41,21 @@ void ProgramThreadBody(ProgramRoutine routine) {
 }
 
 void EventTimerThreadBody() {
-  // No event timers are defined: nothing to look at between the sleeps.
-  do {
-    SleepMilliseconds(1);
-  } while (!StopProgramSet());
+  // No event timers are defined: nothing to look at until the shutdown,
+  // which wakes the thread.
+  StopProgram.wait(0, std::memory_order_acquire);
   ShutdownAcks.fetch_or(kEventTimerEnded, std::memory_order_acq_rel);
 }
 
-void Shutdown() {
-  StopProgram.store(1, std::memory_order_relaxed);
+void BeginShutdown() {
+  StopProgram.store(1, std::memory_order_release);
+  StopProgram.notify_all();
   RequestEvent();
+  WakeProgramThread();
+}
+
+void Shutdown() {
+  BeginShutdown();
   while (ShutdownAcks.load(std::memory_order_acquire) != (kProgramThreadParked | kEventTimerEnded)) {
     SleepMilliseconds(16);
   }
@@ -63,12 +67,12 @@ void Shutdown() {
 void PresentationPass() {
   if (CloseRequests.load(std::memory_order_relaxed) != 0) Shutdown();
   UpdateTickCount();
-  SleepMilliseconds(15);
-  SleepMilliseconds(1);
+  SleepMilliseconds(16);  // a pass of a little over 16 ms, with one wake-up
   if (EndRequested.load(std::memory_order_relaxed) != 0) Shutdown();
   PumpAudio();
   presentationPhase = !presentationPhase;
-  if (presentationPhase && AutoDisplay.load(std::memory_order_relaxed) == 1) BuildFrame();
+  // A changed page reaches the window on the next pass, not every second.
+  if (AutoDisplay.load(std::memory_order_relaxed) == 1) BuildFrame();
   if (!presentationPhase) SyncLockKeys();
 }
 

@@ -9,7 +9,7 @@ using ProgramRoutine = void (*)();
 // routine. A routine that returns ends the program like ExitProgram.
 void ProgramThreadBody(ProgramRoutine routine);
 
-// Event-timer thread: idles in 1 ms steps until the shutdown begins.
+// Event-timer thread: sleeps until the shutdown begins.
 void EventTimerThreadBody();
 
 // One pass of the presentation thread: tick count, audio, frames, lock
@@ -18,6 +18,11 @@ void PresentationPass();
 
 // Presentation thread: passes of about 16 ms until it ends the process.
 void PresentationThreadBody();
+
+// The shutdown's first step: sets StopProgram, then EventPending, and wakes
+// the threads that wait (the event-timer thread, a key wait of the program
+// thread).
+void BeginShutdown();
 
 // Stops the program and the event timer, closes the audio and ends the
 // process with status 0. Never returns.

@@ -8,30 +8,25 @@ namespace {
 // Written once before the other threads start; read-only afterwards.
 std::uint32_t counterAtCalibration = 0;
 std::uint32_t dayMillisecondsAtCalibration = 0;
+
+constexpr std::int64_t kMillisecondsPerDay = 86'400'000;
 }  // namespace
 
 void CalibrateClock() {
   Platform& platform = ThePlatform();
-  std::int64_t start = 0;
-  std::int64_t second = 0;
-  if (platform.CalendarSeconds(&start)) {
-    // Calibrate at the start of a calendar second. A clock that stops
-    // answering ends the wait with the second last read.
-    second = start;
-    std::int64_t reading = start;
-    while (platform.CalendarSeconds(&reading)) {
-      if (reading != start) {
-        second = reading;
-        break;
-      }
-    }
-  }
-  counterAtCalibration = platform.MillisecondCounter();
+  // The two clocks read back to back: both to the millisecond, so the time
+  // base is as close to the wall clock as a wait for the next calendar
+  // second would make it, without the wait.
+  const std::uint32_t counter = platform.MillisecondCounter();
+  std::int64_t calendar = 0;
+  if (!platform.CalendarMilliseconds(&calendar)) calendar = 0;  // no calendar clock: time value 0
+  counterAtCalibration = counter;
   LocalTimeOfDay local;
-  dayMillisecondsAtCalibration =
-      platform.LocalTime(second, &local)
-          ? static_cast<std::uint32_t>((local.hours * 3600 + local.minutes * 60 + local.seconds) * 1000)
+  const std::int64_t ofDay =
+      platform.LocalTime(calendar / 1000, &local)
+          ? (local.hours * 3600 + local.minutes * 60 + local.seconds) * 1000LL + calendar % 1000
           : 0;
+  dayMillisecondsAtCalibration = static_cast<std::uint32_t>(ofDay % kMillisecondsPerDay);
 }
 
 std::uint32_t DayMilliseconds() {

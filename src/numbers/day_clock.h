@@ -6,8 +6,8 @@
 
 namespace terrivox {
 
-// Waits (busy) for the next change of the calendar second, then records the
-// millisecond counter and the local time of day of that second.
+// Records the millisecond counter and the local time of day to the
+// millisecond, read together; returns at once.
 void CalibrateClock();
 
 // Milliseconds since local midnight, 0 to 86,399,999.

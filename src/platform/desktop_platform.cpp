@@ -29,10 +29,10 @@ std::uint32_t DesktopPlatform::MillisecondCounter() {
   return static_cast<std::uint32_t>((MonotonicNanoseconds() - startNanoseconds_) / 1'000'000);
 }
 
-bool DesktopPlatform::CalendarSeconds(std::int64_t* seconds) {
-  std::time_t now = std::time(nullptr);
-  if (now == static_cast<std::time_t>(-1)) return false;
-  *seconds = static_cast<std::int64_t>(now);
+bool DesktopPlatform::CalendarMilliseconds(std::int64_t* milliseconds) {
+  timespec now{};
+  if (clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
+  *milliseconds = static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
   return true;
 }
 
@@ -57,10 +57,23 @@ void DesktopPlatform::Sleep(std::uint32_t milliseconds) {
   }
 }
 
-void DesktopPlatform::SleepAwaitingKey(std::uint32_t milliseconds) { Sleep(milliseconds); }
+void DesktopPlatform::SleepAwaitingKey(std::uint32_t) {
+  // Acquire: what the waker stored before its wake is visible to the look
+  // that follows this wait.
+  while (programWoken_.exchange(0, std::memory_order_acquire) == 0) {
+    programWoken_.wait(0, std::memory_order_relaxed);
+  }
+}
+
+void DesktopPlatform::WakeProgramThread() {
+  // Release: pairs with the wait's exchange. A wake that finds the flag set
+  // already has nobody to tell: the waiter takes that 1 before it blocks.
+  if (programWoken_.exchange(1, std::memory_order_release) == 0) programWoken_.notify_one();
+}
 
 void DesktopPlatform::ParkForever() {
-  for (;;) Sleep(16);
+  // Blocked for good: nothing wakes a parked thread, the process ends around it.
+  for (;;) pause();
 }
 
 DialogAnswer DesktopPlatform::ShowMessageBox(std::string_view caption, std::string_view text,
@@ -92,6 +105,8 @@ DialogAnswer DesktopPlatform::ShowMessageBox(std::string_view caption, std::stri
 }
 
 PlatformKeyState DesktopPlatform::ReadKeyState(PlatformKey key) { return ReadX11KeyState(key); }
+
+bool DesktopPlatform::LockKeyOn(PlatformKey key) { return X11LockKeyOn(key); }
 
 void DesktopPlatform::EndProcess(int status) {
   std::fflush(nullptr);

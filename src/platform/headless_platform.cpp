@@ -19,10 +19,9 @@ std::uint32_t HeadlessPlatform::MillisecondCounter() {
   return counter_;
 }
 
-bool HeadlessPlatform::CalendarSeconds(std::int64_t* seconds) {
+bool HeadlessPlatform::CalendarMilliseconds(std::int64_t* milliseconds) {
   std::lock_guard<std::mutex> guard(lock_);
-  *seconds = (calendarOffsetMs_ + counter_) / 1000;
-  ++counter_;  // a busy read of the calendar clock costs a millisecond
+  *milliseconds = calendarOffsetMs_ + counter_;
   return true;
 }
 
@@ -68,6 +67,11 @@ void HeadlessPlatform::RecordProgramSleep(std::uint32_t milliseconds) {
   sleptMilliseconds_ += milliseconds;
   programSleeps_.push_back(milliseconds);
   if (programSleeps_.size() > kKeptSleeps) programSleeps_.pop_front();
+}
+
+void HeadlessPlatform::WakeProgramThread() {
+  std::lock_guard<std::mutex> guard(lock_);
+  ++programWakeups_;
 }
 
 void HeadlessPlatform::ParkForever() {
@@ -168,6 +172,11 @@ Halt HeadlessPlatform::WaitForHalt(std::uint32_t timeoutMilliseconds) {
                     [this] { return halt_ != Halt::Running || exitStatus_.has_value(); });
   if (halt_ == Halt::Running && exitStatus_) return Halt::ProcessEnded;
   return halt_;
+}
+
+std::uint64_t HeadlessPlatform::ProgramWakeups() {
+  std::lock_guard<std::mutex> guard(lock_);
+  return programWakeups_;
 }
 
 Halt HeadlessPlatform::CurrentHalt() {

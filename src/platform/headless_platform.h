@@ -3,8 +3,8 @@
 // developer console.
 //
 // - Time is a manual clock: it advances only when the program thread sleeps
-//   (by the time slept) or busy-reads the calendar clock (1 ms a read), so
-//   every figure that depends on time is reproducible.
+//   (by the time slept), so every figure that depends on time is
+//   reproducible.
 // - Message boxes are recorded and answered from a script (Yes/OK by default).
 // - Key states are whatever the test sets.
 // - The program thread's key waits, parking and process end hand control to
@@ -44,10 +44,11 @@ class HeadlessPlatform final : public Platform {
 
   // --- Platform ---
   std::uint32_t MillisecondCounter() override;
-  bool CalendarSeconds(std::int64_t* seconds) override;
+  bool CalendarMilliseconds(std::int64_t* milliseconds) override;
   bool LocalTime(std::int64_t calendarSeconds, LocalTimeOfDay* time) override;
   void Sleep(std::uint32_t milliseconds) override;
   void SleepAwaitingKey(std::uint32_t milliseconds) override;
+  void WakeProgramThread() override;
   [[noreturn]] void ParkForever() override;
   DialogAnswer ShowMessageBox(std::string_view caption, std::string_view text,
                               DialogButtons buttons) override;
@@ -87,6 +88,9 @@ class HeadlessPlatform final : public Platform {
   Halt CurrentHalt();
   // Lets a program thread that waits for a key go on.
   void Resume();
+  // How many times the program thread has been woken (WakeProgramThread).
+  // The key waits halt until Resume all the same.
+  std::uint64_t ProgramWakeups();
   // Ends every blocked program-thread wait by unwinding the thread.
   void Teardown();
 
@@ -130,6 +134,7 @@ class HeadlessPlatform final : public Platform {
   std::uint64_t sleepCount_ = 0;
   std::uint64_t sleptMilliseconds_ = 0;
   std::uint64_t sleepBudget_ = UINT64_MAX;
+  std::uint64_t programWakeups_ = 0;
   std::deque<DialogAnswer> answers_;
   std::deque<RecordedDialog> dialogs_;
   std::deque<RecordedTone> tones_;

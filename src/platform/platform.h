@@ -35,16 +35,24 @@ class Platform {
 
   // Monotonic milliseconds since the process started; used through differences.
   virtual std::uint32_t MillisecondCounter() = 0;
-  // Calendar clock in whole seconds; false when it cannot be read.
-  virtual bool CalendarSeconds(std::int64_t* seconds) = 0;
+  // Calendar clock in milliseconds since the epoch; false when it cannot be read.
+  virtual bool CalendarMilliseconds(std::int64_t* milliseconds) = 0;
   // Local time of day of a calendar second; false when it cannot be formed.
   virtual bool LocalTime(std::int64_t calendarSeconds, LocalTimeOfDay* time) = 0;
 
   // Sleeps the calling thread; 0 yields the processor.
   virtual void Sleep(std::uint32_t milliseconds) = 0;
-  // A sleep inside a loop that waits for a keystroke. Behaves as Sleep; the
-  // headless machine uses it to hand control to the test that drives it.
+  // The program thread's wait inside a loop that waits for a keystroke (or
+  // for the end of a pause, or the shutdown): returns once WakeProgramThread
+  // has been called since the previous such wait returned, at once if it
+  // already has. The caller looks at what it waits for again after every
+  // return. The headless machine takes it as a sleep of `milliseconds` on its
+  // manual clock and hands control to the test that drives it.
   virtual void SleepAwaitingKey(std::uint32_t milliseconds) = 0;
+  // Ends the program thread's current or next SleepAwaitingKey: a keystroke
+  // was queued, a statement check is asked for, the pause ended or the
+  // shutdown began. Any thread; cheap when nobody waits.
+  virtual void WakeProgramThread() = 0;
   // Sleeps for good: the thread is parked until the process ends.
   [[noreturn]] virtual void ParkForever() = 0;
 
@@ -53,6 +61,10 @@ class Platform {
                                       DialogButtons buttons) = 0;
 
   virtual PlatformKeyState ReadKeyState(PlatformKey key) = 0;
+  // Whether a lock key (Num Lock, Caps Lock, Scroll Lock) is on, as
+  // ReadKeyState gives it; cheap enough to be asked every pass of the
+  // presentation thread.
+  virtual bool LockKeyOn(PlatformKey key) { return ReadKeyState(key).toggled; }
 
   // Told of every tone the program queues (frequency in hertz, 0 for a
   // silence; duration in clock ticks). The desktop has nothing to do with
@@ -81,5 +93,6 @@ void InstallPlatform(Platform* platform);
 [[noreturn]] void EndStartup(int status, std::string_view reason);
 inline void SleepMilliseconds(std::uint32_t milliseconds) { ThePlatform().Sleep(milliseconds); }
 inline void YieldProcessor() { ThePlatform().Sleep(0); }
+inline void WakeProgramThread() { ThePlatform().WakeProgramThread(); }
 
 }  // namespace terrivox

@@ -37,7 +37,80 @@ bool KeyHeld(Display* display, KeySym symbol) {
   return (keys[code / 8] & (1 << (code % 8))) != 0;
 }
 
+// The lock keys' indicators, followed through the server's reports of
+// their changes. Guarded by connectionLock.
+struct LockIndicators {
+  bool tried = false;
+  bool followed = false;  // the reports come; otherwise every look asks
+  int eventBase = 0;
+  int number[3] = {-1, -1, -1};  // Num Lock, Caps Lock, Scroll Lock; -1: no such indicator
+  unsigned state = 0;            // one bit per indicator number
+};
+LockIndicators indicators;
+
+constexpr const char* kIndicatorNames[3] = {"Num Lock", "Caps Lock", "Scroll Lock"};
+
+int IndicatorSlot(PlatformKey key) {
+  switch (key) {
+    case PlatformKey::NumLock: return 0;
+    case PlatformKey::CapsLock: return 1;
+    case PlatformKey::ScrollLock: return 2;
+    default: return -1;
+  }
+}
+
+bool FollowIndicators(Display* display) {
+  int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+  if (!XkbQueryExtension(display, &opcode, &indicators.eventBase, &error, &major, &minor)) return false;
+  if (!XkbSelectEventDetails(display, XkbUseCoreKbd, XkbIndicatorStateNotify, XkbAllIndicatorsMask,
+                             XkbAllIndicatorsMask)) {
+    return false;
+  }
+  for (int slot = 0; slot < 3; ++slot) {
+    const Atom atom = XInternAtom(display, kIndicatorNames[slot], False);
+    int number = -1;
+    if (XkbGetNamedIndicator(display, atom, &number, nullptr, nullptr, nullptr)) indicators.number[slot] = number;
+  }
+  if (XkbGetIndicatorState(display, XkbUseCoreKbd, &indicators.state) != Success) return false;
+  // Reports queued before the state's reply are older than the state.
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+  }
+  return true;
+}
+
+void TakeIndicatorReports(Display* display) {
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type != indicators.eventBase) continue;
+    const XkbEvent& report = reinterpret_cast<const XkbEvent&>(event);
+    if (report.any.xkb_type == XkbIndicatorStateNotify) indicators.state = report.indicators.state;
+  }
+}
+
 }  // namespace
+
+bool X11LockKeyOn(PlatformKey key) {
+  const int slot = IndicatorSlot(key);
+  if (slot < 0) return false;
+  {
+    std::lock_guard<std::mutex> guard(connectionLock);
+    Display* display = Connection();
+    if (display == nullptr) return false;
+    if (!indicators.tried) {
+      indicators.tried = true;
+      indicators.followed = FollowIndicators(display);
+    }
+    if (indicators.followed) {
+      TakeIndicatorReports(display);
+      const int number = indicators.number[slot];
+      return number >= 0 && (indicators.state >> number & 1u) != 0;
+    }
+  }
+  return ReadX11KeyState(key).toggled;
+}
 
 PlatformKeyState ReadX11KeyState(PlatformKey key) {
   std::lock_guard<std::mutex> guard(connectionLock);

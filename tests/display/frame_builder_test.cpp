@@ -4,7 +4,9 @@
 
 #include "display/frame_slots.h"
 #include "display/presentation.h"
+#include "display/window_wake.h"
 #include "frame/headless_machine.h"
+#include "frame/run_state.h"
 #include "screen/screen_image.h"
 #include "screen/screen_mode.h"
 
@@ -42,16 +44,73 @@ TEST_F(FrameBuilderTest, ConvertsIndicesThroughThePalette) {
   EXPECT_EQ(HaveFrame.load(), 1);
 }
 
-TEST_F(FrameBuilderTest, UnchangedPageBuildsNoFrameButAdvancesTheOrder) {
+TEST_F(FrameBuilderTest, UnchangedPageBuildsNoFrameAndGivesTheWindowNothingToDo) {
   BuildFrame();
   const std::uint64_t first = LatestBuiltOrder.load();
+  const std::uint64_t wakes = WindowWakeups();
+  BuildFrame();
   BuildFrame();
   EXPECT_EQ(CountState(kSlotReady), 1);
-  EXPECT_GT(LatestBuiltOrder.load(), first);
-  // A changed pixel makes a new frame.
+  // The order stays, so the redraw finds nothing new, and the window thread
+  // is not woken.
+  EXPECT_EQ(LatestBuiltOrder.load(), first);
+  EXPECT_EQ(WindowWakeups(), wakes);
+  // A changed pixel makes a new frame and wakes the window.
   StoreByte(DrawingPage().pixels[100], 4);
   BuildFrame();
   EXPECT_EQ(CountState(kSlotReady), 2);
+  EXPECT_GT(LatestBuiltOrder.load(), first);
+  EXPECT_EQ(WindowWakeups(), wakes + 1);
+}
+
+TEST_F(FrameBuilderTest, WhilePausedFramesAreBuiltButTheWindowIsNotWoken) {
+  Suspended.store(1);
+  const std::uint64_t wakes = WindowWakeups();
+  StoreByte(DrawingPage().pixels[5], 4);
+  BuildFrame();
+  EXPECT_EQ(CountState(kSlotReady), 1);
+  EXPECT_EQ(WindowWakeups(), wakes);
+  // The key that ends the pause wakes the window (see KeyDown); frames
+  // built after it do again.
+  Suspended.store(0);
+  StoreByte(DrawingPage().pixels[5], 2);
+  BuildFrame();
+  EXPECT_EQ(WindowWakeups(), wakes + 1);
+}
+
+// While the program waits for a key nothing draws: the page is compared
+// once in each wait, not on every pass.
+TEST_F(FrameBuilderTest, WhileTheProgramWaitsForAKeyThePageIsComparedOncePerWait) {
+  ProgramKeyWaits.store(1);  // in a key wait
+  BuildFrame();
+  EXPECT_EQ(CountState(kSlotReady), 1);
+  // A change no program could make during the wait goes unseen: proof that
+  // the page is not compared again.
+  StoreByte(DrawingPage().pixels[7], 9);
+  BuildFrame();
+  EXPECT_EQ(CountState(kSlotReady), 1);
+  // A forced frame is built all the same.
+  ForceFrame.store(1);
+  BuildFrame();
+  EXPECT_EQ(CountState(kSlotReady), 2);
+  StoreByte(DrawingPage().pixels[7], 10);
+  BuildFrame();
+  EXPECT_EQ(CountState(kSlotReady), 2);
+  // The next wait: the page is compared once more and the change is built.
+  ProgramKeyWaits.store(3);
+  BuildFrame();
+  EXPECT_EQ(CountState(kSlotReady), 3);
+  // Running (even): compared on every pass.
+  ProgramKeyWaits.store(4);
+  StoreByte(DrawingPage().pixels[7], 11);
+  BuildFrame();
+  EXPECT_EQ(CountState(kSlotReady), 3);  // the oldest unseen frame gave its slot
+  const FrameSlot* newest = nullptr;
+  for (const FrameSlot& slot : FrameSlots) {
+    if (slot.order == LatestBuiltOrder.load()) newest = &slot;
+  }
+  ASSERT_NE(newest, nullptr);
+  EXPECT_EQ(newest->pixels[7], 0xFF55FFFFu);  // light cyan
 }
 
 TEST_F(FrameBuilderTest, ForcedFrameSkipsTheUnchangedTest) {

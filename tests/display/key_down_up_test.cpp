@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "display/frame_builder.h"
 #include "display/held_keys.h"
 #include "display/keyboard_flags.h"
@@ -9,6 +11,7 @@
 #include "display/low_memory.h"
 #include "display/presentation.h"
 #include "display/queued_keystrokes.h"
+#include "display/window_wake.h"
 #include "frame/headless_machine.h"
 #include "frame/run_state.h"
 
@@ -192,6 +195,45 @@ TEST(KeyDown, PauseThenTheFirstKeyOnlyResumesTheSecondIsQueued) {
   const std::vector<Keystroke> queued = QueuedKeystrokes();
   ASSERT_EQ(queued.size(), 1u);
   EXPECT_EQ(queued[0], (Keystroke{'b', 0x30}));
+}
+
+// Who tells the waiting threads: a queued keystroke and a pause wake the
+// program thread (its key wait, its statement check); the key that ends a
+// pause wakes it and the window, which shows what was built meanwhile.
+TEST(KeyDown, WakesTheProgramThreadAndTheWindowWhenThereIsSomethingForThem) {
+  struct Case {
+    const char* name;
+    std::vector<KeyCode> before;  // pressed first, not counted
+    KeyCode key;
+    std::uint64_t programWakes, windowWakes;
+  } cases[] = {
+      {"a character is queued", {}, 'a', 1, 0},
+      {"an extended key is queued", {}, kKeyUp, 1, 0},
+      {"a modifier queues nothing", {}, kKeyLeftShift, 0, 0},
+      {"a key with no keystroke for its modifiers", {kKeyLeftCtrl}, '1', 0, 0},
+      {"Pause asks for the statement check", {}, kKeyPause, 1, 0},
+      {"the key that ends a pause", {kKeyPause}, 'a', 1, 1},
+      {"Num Lock switched on ends a pause", {kKeyPause}, kKeyNumLock, 1, 1},
+      {"Alt+Enter queues nothing", {kKeyLeftAlt}, 13, 0, 0},
+  };
+  for (const Case& c : cases) {
+    HeadlessMachine machine;
+    for (KeyCode key : c.before) KeyDown(key);
+    const std::uint64_t programWakes = machine.platform().ProgramWakeups();
+    const std::uint64_t windowWakes = WindowWakeups();
+    KeyDown(c.key);
+    EXPECT_EQ(machine.platform().ProgramWakeups() - programWakes, c.programWakes) << c.name;
+    EXPECT_EQ(WindowWakeups() - windowWakes, c.windowWakes) << c.name;
+  }
+}
+
+TEST(KeyDown, AKeystrokeDroppedFromAFullQueueWakesNobody) {
+  HeadlessMachine machine;
+  for (int key = 0; key < 15; ++key) KeyDown('a');
+  const std::uint64_t programWakes = machine.platform().ProgramWakeups();
+  KeyDown('b');
+  EXPECT_EQ(QueuedKeystrokes().size(), 15u);
+  EXPECT_EQ(machine.platform().ProgramWakeups(), programWakes);
 }
 
 TEST(KeyDown, CtrlNumLockPausesNumLockAloneDoesNot) {

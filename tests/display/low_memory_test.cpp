@@ -7,6 +7,7 @@
 #include "frame/headless_machine.h"
 #include "frame/runtime_errors.h"
 #include "numbers/day_clock.h"
+#include "numbers/machine_clock.h"
 
 namespace terrivox {
 namespace {
@@ -114,10 +115,7 @@ TEST(PeekPoke, PeekReadsWhilePokeWaitsForThePendingError) {
 
 TEST(UpdateTickCount, NoonIs786240Ticks) {
   HeadlessMachine machine;
-  // Calibration waits for the next calendar second: one millisecond before
-  // noon, that second is noon itself.
-  machine.platform().SetTimeOfDay(11, 59, 59, 999);
-  CalibrateClock();
+  SetMachineTimeOfDay(machine.platform(), 12, 0, 0, 0);
   ASSERT_EQ(DayMilliseconds(), 43'200'000u);
   SetLowMemoryByte(kTickCountOffset + 3, 0xEE);
   UpdateTickCount();
@@ -140,11 +138,7 @@ TEST(UpdateTickCount, TruncatesAndStaysWithinThreeBytes) {
   };
   for (const Case& c : cases) {
     HeadlessMachine machine;
-    // One millisecond before the wanted second, so that calibration lands on it.
-    const int total = (c.hours * 60 + c.minutes) * 60 + c.seconds - 1;
-    const int before = (total + 86'400) % 86'400;
-    machine.platform().SetTimeOfDay(before / 3600, before / 60 % 60, before % 60, 999);
-    CalibrateClock();
+    SetMachineTimeOfDay(machine.platform(), c.hours, c.minutes, c.seconds, 0);
     machine.platform().AdvanceClock(c.advance);
     UpdateTickCount();
     const std::uint32_t ticks = LowMemoryByte(1132) | LowMemoryByte(1133) << 8 | LowMemoryByte(1134) << 16;

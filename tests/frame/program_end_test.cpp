@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -93,6 +95,24 @@ TEST(Shutdown, CloseRequestEndsTheProcessThroughTheRuntimeThreads) {
   EXPECT_EQ(machine.platform().ExitStatus(), 0);
   EXPECT_EQ(ShutdownAcks.load(), kProgramThreadParked | kEventTimerEnded);
   EXPECT_EQ(machine.RunUntilHalt(), Halt::Parked);
+}
+
+// The shutdown's first step wakes whoever waits for it: the event-timer
+// thread, asleep since it started, ends and says so; a key wait of the
+// program thread is woken to find StopProgram set.
+TEST(Shutdown, BeginningWakesTheEventTimerAndTheProgramThread) {
+  HeadlessMachine machine;
+  auto eventTimer = std::async(std::launch::async, EventTimerThreadBody);
+  const std::uint64_t programWakes = machine.platform().ProgramWakeups();
+  EXPECT_EQ(ShutdownAcks.load() & kEventTimerEnded, 0u);
+  BeginShutdown();
+  EXPECT_EQ(StopProgram.load(), 1);
+  EXPECT_TRUE(EventIsPending());
+  EXPECT_EQ(machine.platform().ProgramWakeups(), programWakes + 1);
+  const bool ended = eventTimer.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  if (!ended) StopProgram.notify_all();  // so that the thread ends before the test does
+  ASSERT_TRUE(ended) << "the event-timer thread did not wake";
+  EXPECT_EQ(ShutdownAcks.load(), kEventTimerEnded);
 }
 
 TEST(Shutdown, EndRequestedByTheProgramEndsTheProcess) {

@@ -8,25 +8,27 @@
 namespace terrivox {
 namespace {
 
-TEST(CalibrateClock, WaitsForTheNextCalendarSecond) {
+TEST(CalibrateClock, TakesTheTimeOfDayToTheMillisecondWithoutWaiting) {
   HeadlessMachine machine;
   HeadlessPlatform& platform = machine.platform();
+  platform.AdvanceClock(4'321);  // the counter does not start at 0 for the time base
   platform.SetTimeOfDay(10, 0, 0, 500);
   const std::uint32_t before = platform.MillisecondCounter();
   CalibrateClock();
-  // Busy reads (a millisecond each) until 10:00:01 begins; the time base
-  // starts at that second.
-  EXPECT_EQ(platform.MillisecondCounter() - before, 501u);
-  EXPECT_EQ(DayMilliseconds(), 36'001'000u);
+  // No wait for the next calendar second: the counter has not moved.
+  EXPECT_EQ(platform.MillisecondCounter(), before);
+  EXPECT_EQ(DayMilliseconds(), 36'000'500u);
   platform.AdvanceClock(234);
-  EXPECT_EQ(DayMilliseconds(), 36'001'234u);
+  EXPECT_EQ(DayMilliseconds(), 36'000'734u);
 }
 
-TEST(CalibrateClock, ReadsTheLocalTimeOfTheNewSecond) {
+TEST(CalibrateClock, ReadsTheLocalTimeOfTheCurrentSecond) {
   HeadlessMachine machine;
   machine.platform().SetTimeOfDay(23, 59, 59, 999);
   CalibrateClock();
-  EXPECT_EQ(DayMilliseconds(), 0u);  // the new second is midnight
+  EXPECT_EQ(DayMilliseconds(), 86'399'999u);  // the last millisecond of the day
+  machine.platform().AdvanceClock(1);
+  EXPECT_EQ(DayMilliseconds(), 0u);
 }
 
 TEST(DayMilliseconds, WrapsAtMidnightThroughTheModulo) {
@@ -51,9 +53,9 @@ TEST(SetMachineTimeOfDay, TheTimeBaseReadsExactlyTheTimeSet) {
     const std::uint32_t expected =
         static_cast<std::uint32_t>(((c.hours * 60 + c.minutes) * 60 + c.seconds) * 1000 + c.milliseconds);
     EXPECT_EQ(DayMilliseconds(), expected) << c.hours << ":" << c.minutes << ":" << c.seconds;
-    // The calendar clock agrees: calibrating again lands on the next second.
+    // The calendar clock agrees: calibrating again changes nothing.
     CalibrateClock();
-    EXPECT_EQ(DayMilliseconds(), (expected / 1000 + 1) * 1000 % 86'400'000u);
+    EXPECT_EQ(DayMilliseconds(), expected);
   }
 }
 

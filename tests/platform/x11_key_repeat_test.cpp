@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,11 +27,11 @@ TEST(KeyRepeat, NoConnectionIsRefused) { EXPECT_FALSE(ReportRepeatsAsPresses(nul
 class KeyRepeatTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* name = std::getenv("DISPLAY");
-    if (name == nullptr || *name == '\0') GTEST_SKIP() << "no DISPLAY: needs an X server (e.g. Xvfb)";
-    tester_ = XOpenDisplay(nullptr);
+    std::string whyNot;
+    tester_ = OpenTestDisplay(&whyNot);
+    if (tester_ == nullptr) GTEST_SKIP() << whyNot;
     listener_ = XOpenDisplay(nullptr);
-    if (tester_ == nullptr || listener_ == nullptr) GTEST_SKIP() << "cannot open the X display " << name;
+    if (listener_ == nullptr) GTEST_SKIP() << "cannot open a second connection to the X display";
     int event, error, major, minor;
     if (!XTestQueryExtension(tester_, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTEST extension";
     key_ = XKeysymToKeycode(tester_, XK_a);

@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <functional>
-#include <thread>
+#include <string>
 
 #include "display/held_keys.h"
 #include "frame/headless_machine.h"
@@ -16,6 +13,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "support/eventually.h"
 #include "support/x_test_window.h"
 #endif
 
@@ -24,24 +22,12 @@ namespace {
 
 #if TERRIVOX_HAVE_XTEST
 
-// Waits for an effect of an event on the X server; the deadline only keeps a
-// broken watcher from hanging the suite.
-bool Eventually(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
 class PauseBreakWatcherTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* name = std::getenv("DISPLAY");
-    if (name == nullptr || *name == '\0') GTEST_SKIP() << "no DISPLAY: needs an X server (e.g. Xvfb)";
-    display_ = XOpenDisplay(nullptr);
-    if (display_ == nullptr) GTEST_SKIP() << "cannot open the X display " << name;
+    std::string whyNot;
+    display_ = OpenTestDisplay(&whyNot);
+    if (display_ == nullptr) GTEST_SKIP() << whyNot;
     int event, error, major, minor;
     if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTEST extension";
     pause_ = XKeysymToKeycode(display_, XK_Pause);

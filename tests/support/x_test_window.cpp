@@ -1,6 +1,19 @@
 #include "support/x_test_window.h"
 
+#include <cstdlib>
+
 namespace terrivox {
+
+Display* OpenTestDisplay(std::string* whyNot) {
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || *name == '\0') {
+    *whyNot = "no DISPLAY: needs an X server (e.g. Xvfb)";
+    return nullptr;
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) *whyNot = std::string("cannot open the X display ") + name;
+  return display;
+}
 
 Window MapFocusedTestWindow(Display* display, long eventMask) {
   const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 64, 64, 0, 0, 0);

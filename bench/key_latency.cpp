@@ -1,0 +1,198 @@
+// Key press to picture: the time from a key pressed in the game's window to
+// the first changed pixels on the screen, on the battle board.
+//
+// Starts a private Xvfb (1280 × 1024) and the game on it, goes from the
+// title page to the battle board ("n": no instructions; the close-up viewer
+// is on at battle start), switches Num Lock on, finds the moving side's
+// cursor, and then presses keypad 6 and 4 alternately with the pen up: the
+// cursor steps right and back. For each press, XTest sends the key and
+// XGetImage looks at a small rectangle around the cursor every millisecond
+// until it differs from before the press. Prints the median, the 95th
+// percentile and the maximum.
+//
+// Usage: key_latency [path/to/terrivox] [presses]
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "x_session.h"
+
+namespace {
+
+using terrivox::e2e::GameProcess;
+using terrivox::e2e::NowMs;
+using terrivox::e2e::XServer;
+using Clock = std::chrono::steady_clock;
+
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;  // on the screen
+};
+
+// The screen's pixels in the rectangle, 0xRRGGBB, row-major.
+std::vector<std::uint32_t> Grab(Display* display, const Rect& rect) {
+  XImage* image = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, static_cast<unsigned>(rect.width),
+                            static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
+  std::vector<std::uint32_t> pixels;
+  if (image == nullptr) return pixels;
+  pixels.reserve(static_cast<std::size_t>(rect.width) * rect.height);
+  for (int y = 0; y < rect.height; ++y) {
+    for (int x = 0; x < rect.width; ++x) pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+  }
+  XDestroyImage(image);
+  return pixels;
+}
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Waits until the rectangle has looked the same for `stillMs`; false after the timeout.
+bool WaitUntilStill(Display* display, const Rect& rect, int stillMs, int timeoutMs) {
+  const std::int64_t deadline = NowMs() + timeoutMs;
+  std::vector<std::uint32_t> seen = Grab(display, rect);
+  std::int64_t since = NowMs();
+  while (NowMs() < deadline) {
+    SleepMs(10);
+    std::vector<std::uint32_t> now = Grab(display, rect);
+    if (now != seen) {
+      seen = std::move(now);
+      since = NowMs();
+    } else if (NowMs() - since >= stillMs) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Waits until the rectangle differs from `before`; false after the timeout.
+bool WaitForChange(Display* display, const Rect& rect, const std::vector<std::uint32_t>& before, int timeoutMs) {
+  const std::int64_t deadline = NowMs() + timeoutMs;
+  while (NowMs() < deadline) {
+    if (Grab(display, rect) != before) return true;
+    SleepMs(5);
+  }
+  return false;
+}
+
+bool AnyLit(const std::vector<std::uint32_t>& pixels) {
+  return std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t pixel) { return pixel != 0; });
+}
+
+void Tap(XServer& server, KeySym key) {
+  const unsigned code = XKeysymToKeycode(server.display(), key);
+  server.PressKeycode(code, true);
+  SleepMs(20);
+  server.PressKeycode(code, false);
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "key_latency: %s\n", message.c_str());
+  return 1;
+}
+
+double Percentile(const std::vector<double>& sorted, double fraction) {
+  const std::size_t index = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
+  return sorted[std::min(index, sorted.size() - 1)];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string game = argc > 1 ? argv[1] : "build/terrivox";
+  const int presses = argc > 2 ? std::atoi(argv[2]) : 200;
+  if (presses <= 0) return Fail("the number of presses must be positive");
+
+  XServer server(1280, 1024);
+  if (!server.ok()) return Fail("Xvfb could not be started");
+  Display* display = server.display();
+  GameProcess process(game, server);
+  const Window window = server.WaitForWindow("Untitled", 10'000);
+  if (window == 0) return Fail("the game window did not appear");
+  server.MovePointer(640, 512);  // keys go to the window under the pointer
+
+  // The whole screen, for the pages before the board.
+  const Rect screen{0, 0, 1280, 1024};
+  const std::int64_t titleDeadline = NowMs() + 10'000;
+  while (!AnyLit(Grab(display, screen))) {
+    if (NowMs() > titleDeadline) return Fail("the title page did not appear");
+    SleepMs(20);
+  }
+  if (!WaitUntilStill(display, screen, 300, 10'000)) return Fail("the title page does not settle");
+  if (!server.LockOn(XK_Num_Lock)) Tap(server, XK_Num_Lock);
+  if (!server.LockOn(XK_Num_Lock)) return Fail("Num Lock cannot be switched on");
+
+  for (const KeySym key : {XK_space, XK_n}) {  // any key at the title, then no instructions
+    const std::vector<std::uint32_t> before = Grab(display, screen);
+    Tap(server, key);
+    if (!WaitForChange(display, screen, before, 10'000)) return Fail("the game did not answer a key");
+    if (!WaitUntilStill(display, screen, 300, 10'000)) return Fail("the page does not settle");
+  }
+
+  // The cursor: what one step right changes on the screen.
+  const std::vector<std::uint32_t> board = Grab(display, screen);
+  Tap(server, XK_KP_6);
+  if (!WaitForChange(display, screen, board, 10'000)) return Fail("keypad 6 did not move the cursor");
+  if (!WaitUntilStill(display, screen, 300, 10'000)) return Fail("the board does not settle");
+  const std::vector<std::uint32_t> moved = Grab(display, screen);
+  int left = screen.width, top = screen.height, right = -1, bottom = -1;
+  for (int y = 0; y < screen.height; ++y) {
+    for (int x = 0; x < screen.width; ++x) {
+      const std::size_t index = static_cast<std::size_t>(y) * screen.width + x;
+      if (board[index] == moved[index]) continue;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return Fail("no cursor found");
+  const Rect watched{std::max(left - 4, 0), std::max(top - 4, 0), std::min(right + 4, 1279) - std::max(left - 4, 0) + 1,
+                     std::min(bottom + 4, 1023) - std::max(top - 4, 0) + 1};
+
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> pause(20, 60);
+  std::vector<double> latencies;
+  int missed = 0;
+  for (int press = 0; press < presses; ++press) {
+    const KeySym key = press % 2 == 0 ? XK_KP_4 : XK_KP_6;
+    const unsigned code = XKeysymToKeycode(display, key);
+    if (!WaitUntilStill(display, watched, 40, 5'000)) return Fail("the cursor does not settle");
+    SleepMs(pause(random));  // presses fall at every point of the game's timing
+    const std::vector<std::uint32_t> before = Grab(display, watched);
+    const Clock::time_point pressed = Clock::now();
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XFlush(display);
+    bool changed = false;
+    Clock::time_point seen;
+    for (Clock::time_point next = pressed; Clock::now() - pressed < std::chrono::seconds(2);) {
+      if (Grab(display, watched) != before) {
+        seen = Clock::now();
+        changed = true;
+        break;
+      }
+      next += std::chrono::milliseconds(1);
+      std::this_thread::sleep_until(next);
+    }
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XFlush(display);
+    if (!changed) {
+      ++missed;
+      continue;
+    }
+    latencies.push_back(std::chrono::duration<double, std::milli>(seen - pressed).count());
+  }
+  if (latencies.empty()) return Fail("no press changed the picture");
+  std::sort(latencies.begin(), latencies.end());
+  std::printf("key press to changed pixels over %zu presses of keypad 6 and 4 (pen up, viewer on, %d missed):\n",
+              latencies.size(), missed);
+  std::printf("median %.1f ms, p95 %.1f ms, max %.1f ms (min %.1f ms)\n", Percentile(latencies, 0.5),
+              Percentile(latencies, 0.95), latencies.back(), latencies.front());
+  return 0;
+}
