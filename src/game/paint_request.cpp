@@ -114,7 +114,7 @@ void RequestPaint(int side) {
   g.startY = g.searchY;
   g.walkerX = g.searchX;
   g.walkerY = g.searchY - 1;
-  g.walkDirection = "L";
+  g.walkDirection.assign(1, 'L');
   Done(s + 5);
   if (WalkOutline(colour) && g.turnCount == 4) {
     FillFrom(x + 3, y + 3, colour);

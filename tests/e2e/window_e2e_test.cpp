@@ -59,14 +59,20 @@ class GameWindowTest : public testing::TestWithParam<bool> {
     return false;
   }
 
-  // The title's text on page rows 48 to 183 and its frame's corner.
+  // The title's text on page rows 48 to 183, and its frame's top and bottom
+  // lines where full screen with square pixels puts them (window rows 113 and
+  // 911): a picture still drawn at the window's former size does not count.
   bool TitleShown() {
     int width = 0, height = 0, originX = 0, originY = 0;
     const auto pixels = server.Screenshot(&width, &height);
     server.WindowOrigin(window, &originX, &originY);
-    const int cornerX = std::max(originX, 0), cornerY = originY + 113;
-    return cornerY < height && pixels[static_cast<std::size_t>(cornerY) * width + cornerX] == kFrameColour &&
-           WhiteInRows(113 + 48 * 4, 113 + 184 * 4);
+    const int middleX = std::max(originX, 0) + 640;
+    auto frameAt = [&](int row) {
+      const int y = originY + row;
+      return y >= 0 && y < height && middleX < width &&
+             pixels[static_cast<std::size_t>(y) * width + middleX] == kFrameColour;
+    };
+    return frameAt(113) && frameAt(911) && WhiteInRows(113 + 48 * 4, 113 + 184 * 4);
   }
 
   // "Press any key to continue" on text row 25, page rows 192 to 199.

@@ -52,12 +52,15 @@ class ProbePlatform final : public Platform {
   std::function<void(const RecordedTone&)> onTone;
 
   std::uint32_t MillisecondCounter() override { return inner_->MillisecondCounter(); }
-  bool CalendarSeconds(std::int64_t* seconds) override { return inner_->CalendarSeconds(seconds); }
+  bool CalendarMilliseconds(std::int64_t* milliseconds) override {
+    return inner_->CalendarMilliseconds(milliseconds);
+  }
   bool LocalTime(std::int64_t calendarSeconds, LocalTimeOfDay* time) override {
     return inner_->LocalTime(calendarSeconds, time);
   }
   void Sleep(std::uint32_t milliseconds) override { inner_->Sleep(milliseconds); }
   void SleepAwaitingKey(std::uint32_t milliseconds) override;
+  void WakeProgramThread() override { inner_->WakeProgramThread(); }
   [[noreturn]] void ParkForever() override { inner_->ParkForever(); }
   DialogAnswer ShowMessageBox(std::string_view caption, std::string_view text, DialogButtons buttons) override {
     return inner_->ShowMessageBox(caption, text, buttons);
