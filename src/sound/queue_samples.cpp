@@ -35,11 +35,7 @@ std::int64_t AddFrames(FrameSource& source, SoundHandle queue, std::int64_t coun
   while (added < count) {
     const auto frames = static_cast<std::int32_t>(std::min<std::int64_t>(kChunkFrames, count - added));
     source.Read(chunk, frames);
-    for (std::int32_t i = 0; i < frames; ++i) {
-      const float left = static_cast<float>(chunk[2 * i]) / 32768.0f;
-      const float right = static_cast<float>(chunk[2 * i + 1]) / 32768.0f;
-      AddSampleFrame(left, right, queue, kRightGiven | kHandleGiven);
-    }
+    AddSampleFrames(queue, chunk, frames);
     added += frames;
   }
   // The queue has a tone's frames again: the feeder's idle flush may
@@ -91,7 +87,7 @@ void QueueFrames(FrameSource& source, std::int64_t frames, bool wait) {
   }
 
   if (TonePrimed.exchange(0, std::memory_order_relaxed) != 0) {
-    for (std::int64_t i = frames; i < kBlockFrames; ++i) AddSampleFrame(0, 0, queue, kHandleGiven);
+    if (frames < kBlockFrames) AddSampleFrames(queue, nullptr, static_cast<std::int32_t>(kBlockFrames - frames));
   }
   std::int64_t added = AddFrames(source, queue, std::min(frames, LookAheadRoom(*entry)));
   TonePending.store(1, std::memory_order_relaxed);

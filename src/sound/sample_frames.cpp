@@ -61,4 +61,35 @@ void AddSampleFrame(float left, float right, SoundHandle handle, std::uint32_t g
   ReleaseQueueLock();
 }
 
+void AddSampleFrames(SoundHandle handle, const std::int16_t* samples, std::int32_t frames) {
+  if (ErrorPending() || handle == 0 || frames <= 0) return;
+  SoundQueue* queue = FindSoundQueue(handle);
+  if (queue == nullptr) {
+    RaiseError(kIllegalFunctionCall);
+    return;
+  }
+  TakeQueueLock();
+  if (handle == ToneQueueHandle.load(std::memory_order_relaxed)) {
+    ToneLastAdded.store(ThePlatform().MillisecondCounter(), std::memory_order_relaxed);
+  }
+  std::int32_t position = queue->fillPosition.load(std::memory_order_relaxed);
+  for (std::int32_t i = 0; i < frames; ++i) {
+    // Stored as AddSampleFrame stores s / 32768 given as a single.
+    std::int16_t left = 0, right = 0;
+    if (samples != nullptr) {
+      left = TruncateToSample(static_cast<double>(static_cast<float>(samples[2 * i]) / 32768.0f) * 32767.0);
+      right = TruncateToSample(static_cast<double>(static_cast<float>(samples[2 * i + 1]) / 32768.0f) * 32767.0);
+    }
+    queue->fillBlock->samples[position / 2] = left;
+    queue->fillBlock->samples[position / 2 + 1] = right;
+    position += 4;
+    if (position >= kBlockBytes) {
+      PushFillBlock(*queue);
+      position = 0;
+    }
+  }
+  queue->fillPosition.store(position, std::memory_order_relaxed);
+  ReleaseQueueLock();
+}
+
 }  // namespace terrivox

@@ -16,6 +16,11 @@ constexpr std::uint32_t kHandleGiven = 1u << 1;  // else the default queue
 // sample queue; a given handle 0 does nothing.
 void AddSampleFrame(float left, float right, SoundHandle handle, std::uint32_t given);
 
+// `frames` frames at once, under one taking of the queue lock: each stored
+// exactly as AddSampleFrame stores s / 32768 for its sample s (left, right
+// interleaved), or silence when `samples` is null. For the tone queue.
+void AddSampleFrames(SoundHandle handle, const std::int16_t* samples, std::int32_t frames);
+
 // With the queue lock held and the fill block full: the block leaves the
 // fill position for the ring (or is discarded when the ring is full) and a
 // fresh fill block takes its place. Shared by AddSampleFrame and the idle
