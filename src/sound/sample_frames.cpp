@@ -25,6 +25,25 @@ void PushFillBlock(SoundQueue& queue) {
   queue.readIndex.compare_exchange_strong(unread, 1, std::memory_order_release, std::memory_order_relaxed);
 }
 
+namespace {
+
+// The open sample queue of the handle with its lock taken (and the tone
+// queue's time of last addition stamped), or null after error 5.
+SoundQueue* LockQueueForFrames(SoundHandle handle) {
+  SoundQueue* queue = FindSoundQueue(handle);
+  if (queue == nullptr) {
+    RaiseError(kIllegalFunctionCall);
+    return nullptr;
+  }
+  TakeQueueLock();
+  if (handle == ToneQueueHandle.load(std::memory_order_relaxed)) {
+    ToneLastAdded.store(ThePlatform().MillisecondCounter(), std::memory_order_relaxed);
+  }
+  return queue;
+}
+
+}  // namespace
+
 void AddSampleFrame(float left, float right, SoundHandle handle, std::uint32_t given) {
   if (ErrorPending()) return;
   if ((given & kHandleGiven) != 0) {
@@ -36,16 +55,8 @@ void AddSampleFrame(float left, float right, SoundHandle handle, std::uint32_t g
       DefaultQueueHandle.store(handle, std::memory_order_relaxed);
     }
   }
-  SoundQueue* queue = FindSoundQueue(handle);
-  if (queue == nullptr) {
-    RaiseError(kIllegalFunctionCall);
-    return;
-  }
-
-  TakeQueueLock();
-  if (handle == ToneQueueHandle.load(std::memory_order_relaxed)) {
-    ToneLastAdded.store(ThePlatform().MillisecondCounter(), std::memory_order_relaxed);
-  }
+  SoundQueue* queue = LockQueueForFrames(handle);
+  if (queue == nullptr) return;
   // Exact in double: a single times 32767 needs at most 39 bits.
   const std::int16_t left16 = TruncateToSample(static_cast<double>(left) * 32767.0);
   const std::int16_t right16 =
@@ -63,15 +74,8 @@ void AddSampleFrame(float left, float right, SoundHandle handle, std::uint32_t g
 
 void AddSampleFrames(SoundHandle handle, const std::int16_t* samples, std::int32_t frames) {
   if (ErrorPending() || handle == 0 || frames <= 0) return;
-  SoundQueue* queue = FindSoundQueue(handle);
-  if (queue == nullptr) {
-    RaiseError(kIllegalFunctionCall);
-    return;
-  }
-  TakeQueueLock();
-  if (handle == ToneQueueHandle.load(std::memory_order_relaxed)) {
-    ToneLastAdded.store(ThePlatform().MillisecondCounter(), std::memory_order_relaxed);
-  }
+  SoundQueue* queue = LockQueueForFrames(handle);
+  if (queue == nullptr) return;
   std::int32_t position = queue->fillPosition.load(std::memory_order_relaxed);
   for (std::int32_t i = 0; i < frames; ++i) {
     // Stored as AddSampleFrame stores s / 32768 given as a single.
