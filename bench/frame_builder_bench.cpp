@@ -5,7 +5,7 @@
 
 #include "display/frame_builder.h"
 #include "display/frame_slots.h"
-#include "frame/headless_machine.h"
+#include "headless/headless_machine.h"
 #include "screen/screen_image.h"
 #include "screen/screen_mode.h"
 

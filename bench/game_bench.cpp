@@ -12,13 +12,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "frame/headless_machine.h"
 #include "game/battle_setup.h"
 #include "game/game_drawing.h"
 #include "game/game_flow.h"
 #include "game/game_state.h"
 #include "game/help_viewer.h"
 #include "game/paint_request.h"
+#include "headless/headless_machine.h"
 #include "headless_game.h"
 #include "screen/draw_line.h"
 

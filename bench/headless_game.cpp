@@ -5,7 +5,8 @@
 
 #include "display/key_down_up.h"
 #include "game/start_game.h"
-#include "numbers/machine_clock.h"
+#include "headless/machine_clock.h"
+#include "sound/audio_feeder.h"
 #include "sound/audio_stream.h"
 
 namespace terrivox {

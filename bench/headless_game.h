@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "frame/headless_machine.h"
+#include "headless/headless_machine.h"
 #include "sound/audio_library.h"
 
 namespace terrivox {

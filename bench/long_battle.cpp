@@ -30,8 +30,8 @@
 #include <string>
 #include <string_view>
 
-#include "frame/headless_machine.h"
 #include "game/game_state.h"
+#include "headless/headless_machine.h"
 #include "headless_game.h"
 #include "screen/glyph_sets.h"
 #include "screen/screen_image.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "frame/headless_machine.h"
+#include "headless/headless_machine.h"
 #include "numbers/format_using.h"
 #include "numbers/random_numbers.h"
 #include "numbers/timer_seconds.h"

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "frame/headless_machine.h"
+#include "headless/headless_machine.h"
 #include "screen/block_copy.h"
 #include "screen/draw_line.h"
 #include "screen/pixels.h"

@@ -6,14 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "frame/runtime_startup.h"
-#include "platform/desktop_platform.h"
+#include "headless/recording_audio_library.h"
+#include "host/desktop_platform.h"
+#include "runtime/runtime_startup.h"
 #include "sound/audio_library.h"
 #include "sound/audio_stream.h"
-#include "sound/queue_samples.h"
-#include "sound/recording_audio_library.h"
 #include "sound/tone_queue.h"
-#include "sound/tone_samples.h"
+#include "sound/tone_synthesis.h"
 
 namespace terrivox {
 namespace {

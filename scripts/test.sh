@@ -37,6 +37,7 @@ build() {
 # The end-to-end tests start an Xvfb of their own for each test.
 with_display() { xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"; }
 
+run_suite "includes follow the layers" scripts/check-includes.sh
 run_suite "build" build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # One at a time: the X11 unit tests share the one display.
 run_suite "unit and end-to-end tests" with_display ctest --test-dir build --output-on-failure

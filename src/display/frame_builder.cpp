@@ -12,7 +12,6 @@
 
 namespace terrivox {
 
-std::atomic<std::int32_t> HaveFrame{0};
 std::atomic<std::int32_t> ForceFrame{0};
 
 namespace {

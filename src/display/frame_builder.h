@@ -5,11 +5,10 @@
 #include <atomic>
 #include <cstdint>
 
+#include "screen/frame_handshake.h"
+
 namespace terrivox {
 
-// 0 until a frame has been built; SetScreenMode and SetFont clear it so the
-// next build converts the page even if it compares equal.
-extern std::atomic<std::int32_t> HaveFrame;
 // Set by SetFullScreen and the Alt+Enter cycle: the next build skips the
 // unchanged-page test.
 extern std::atomic<std::int32_t> ForceFrame;

@@ -1,6 +1,6 @@
 #include "display/key_queue.h"
 
-#include "display/low_memory.h"
+#include "frame/low_memory.h"
 #include "frame/runtime_errors.h"
 #include "platform/platform.h"
 

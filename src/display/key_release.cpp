@@ -6,8 +6,8 @@
 
 #include "display/held_keys.h"
 #include "display/key_down_up.h"
+#include "display/key_events.h"
 #include "display/key_translation.h"
-#include "display/keyboard_callbacks.h"
 
 namespace terrivox {
 

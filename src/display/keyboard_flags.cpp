@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "display/held_keys.h"
-#include "display/low_memory.h"
+#include "frame/low_memory.h"
 
 namespace terrivox {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "display/low_memory.h"
+#include "frame/low_memory.h"
 #include "numbers/day_clock.h"
 
 namespace terrivox {

@@ -1,30 +1,22 @@
 #include "display/window_wake.h"
 
-#include <GL/glx.h>
-
 #include <atomic>
-
-#include "platform/x11_window_wake.h"
 
 namespace terrivox {
 
 namespace {
 std::atomic<std::uint64_t> wakeups{0};
+std::atomic<WindowWaker> installedWaker{nullptr};
 }  // namespace
 
 void WakeWindow() {
   wakeups.fetch_add(1, std::memory_order_relaxed);
-  WakeX11Window();
+  const WindowWaker waker = installedWaker.load(std::memory_order_acquire);
+  if (waker != nullptr) waker();
 }
 
 std::uint64_t WindowWakeups() { return wakeups.load(std::memory_order_relaxed); }
 
-bool StartWindowWake() {
-  // The window thread's current drawable is the game window's X window.
-  const GLXDrawable window = glXGetCurrentDrawable();
-  return window != 0 && StartX11WindowWake(static_cast<unsigned long>(window));
-}
-
-void StopWindowWake() { StopX11WindowWake(); }
+void SetWindowWaker(WindowWaker waker) { installedWaker.store(waker, std::memory_order_release); }
 
 }  // namespace terrivox

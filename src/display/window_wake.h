@@ -15,11 +15,10 @@ void WakeWindow();
 // How many wakes have been asked for since the process started.
 std::uint64_t WindowWakeups();
 
-// Window thread, once the window exists: wakes reach it from now on. False
-// when they cannot (no connection for them).
-bool StartWindowWake();
-
-// Window thread, before the window is destroyed: no more wakes.
-void StopWindowWake();
+// The window's side: the function that reaches the window thread from now
+// on (the window thread, once the window exists), or null for none (before
+// the window is destroyed).
+using WindowWaker = void (*)();
+void SetWindowWaker(WindowWaker waker);
 
 }  // namespace terrivox

@@ -1,6 +1,6 @@
 #include "frame/error_dialog.h"
 
-#include "frame/program_end.h"
+#include "frame/exit_program.h"
 #include "frame/run_state.h"
 #include "frame/runtime_errors.h"
 #include "platform/platform.h"

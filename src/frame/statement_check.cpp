@@ -1,7 +1,7 @@
 #include "frame/statement_check.h"
 
 #include "frame/error_dialog.h"
-#include "frame/program_end.h"
+#include "frame/exit_program.h"
 #include "frame/runtime_errors.h"
 #include "platform/platform.h"
 

@@ -3,7 +3,7 @@
 
 #include "game/battle_setup.h"
 
-#include "display/low_memory.h"
+#include "frame/low_memory.h"
 #include "game/game_drawing.h"
 #include "game/game_flow.h"
 #include "game/game_state.h"

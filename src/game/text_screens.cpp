@@ -2,8 +2,9 @@
 // instruction pages and the play-again question. Every answer is one
 // keystroke; nothing is echoed.
 
+#include "display/end_program.h"
 #include "display/presentation.h"
-#include "frame/program_end.h"
+#include "frame/exit_program.h"
 #include "game/game_drawing.h"
 #include "game/game_flow.h"
 #include "game/game_state.h"

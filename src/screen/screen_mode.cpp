@@ -1,8 +1,7 @@
 #include "screen/screen_mode.h"
 
-#include "display/frame_builder.h"
-#include "display/low_memory.h"
-#include "frame/program_end.h"
+#include "frame/exit_program.h"
+#include "frame/low_memory.h"
 #include "frame/run_state.h"
 #include "frame/runtime_errors.h"
 #include "platform/platform.h"
@@ -11,8 +10,6 @@
 #include "screen/text_output.h"
 
 namespace terrivox {
-
-std::atomic<std::int32_t> ModeChangeRequest{kModeChangeIdle};
 
 namespace {
 

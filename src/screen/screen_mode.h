@@ -2,8 +2,9 @@
 // Screen modes: SetScreenMode, ClearScreen, the key legend, and the
 // mode-change handshake with the frame builder.
 
-#include <atomic>
 #include <cstdint>
+
+#include "screen/frame_handshake.h"
 
 namespace terrivox {
 
@@ -23,12 +24,6 @@ void ClearScreen(std::int32_t kind, std::int32_t color, std::uint32_t given);
 void HideKeyLegend();
 void DrawKeyLegend();
 void ResetKeyLegend();
-
-// 0 idle, 1 requested by the program thread, 2 acknowledged by the builder.
-extern std::atomic<std::int32_t> ModeChangeRequest;
-constexpr std::int32_t kModeChangeIdle = 0;
-constexpr std::int32_t kModeChangeRequested = 1;
-constexpr std::int32_t kModeChangeAcknowledged = 2;
 
 // Holds the frame builder off the pages while they are replaced (when the
 // presentation runs), and lets it go again.

@@ -1,8 +1,8 @@
 // SetFont: the font of a page, or of every page of the text screen.
 
-#include "display/frame_builder.h"
 #include "frame/runtime_errors.h"
 #include "screen/font_table.h"
+#include "screen/frame_handshake.h"
 #include "screen/screen_mode.h"
 #include "screen/text_output.h"
 

@@ -5,8 +5,7 @@
 #include "frame/runtime_errors.h"
 #include "platform/platform.h"
 #include "sound/audio_library.h"
-#include "sound/recording_audio_library.h"
-#include "sound/sample_frames.h"
+#include "sound/sample_queue.h"
 #include "sound/tone_queue.h"
 
 namespace terrivox {
@@ -77,7 +76,6 @@ void ResetAudioState() {
   started.store(false);
   ResetToneQueue();
   DefaultQueueHandle.store(0);
-  ResetRecordedAudio();
 }
 
 }  // namespace terrivox

@@ -1,13 +1,13 @@
 #pragma once
 // The audio output stream: the device and context opened at start-up, one
 // streaming source with four playback buffers per sample queue, and the
-// feeder that hands the queue's full blocks to the library.
+// feeder (audio_feeder.h) that hands the queue's full blocks to the library.
 //
 // Every block goes to the library as 16384 bytes of 16-bit stereo at
 // 44100 Hz, exactly as AddSampleFrame wrote it. All library calls go through
 // the table in force (audio_library.h).
 
-#include "sound/sound_queue.h"
+#include "sound/sound_table.h"
 
 namespace terrivox {
 
@@ -28,12 +28,6 @@ inline constexpr const char* kNoAudioContextReason =
 // Raises error 5 and answers 0 when the table of sound objects is full.
 SoundHandle CreateSoundQueue();
 
-// The feeder, once per pass of the presentation thread (about every 16 ms):
-// reclaims played buffers, loads the next full blocks into them, keeps the
-// source playing, and completes the tone queue's partial block with silence
-// once nothing has been added for 20 ms.
-void PumpAudio();
-
 // End of the program, presentation thread, once the program thread has
 // parked: closes the device. Sound still queued is cut off, and the blocks
 // of every queue are freed with the table of sound objects.
@@ -41,8 +35,8 @@ void StopAudio();
 
 bool AudioStarted();
 
-// Forgets the device, the context, the tone queue's state and the recording
-// stand-in's objects (process start; the table itself is ResetSoundTable's).
+// Forgets the device, the context and the tone queue's state (process start;
+// the table itself is ResetSoundTable's).
 void ResetAudioState();
 
 }  // namespace terrivox

@@ -4,8 +4,8 @@
 
 #include "frame/runtime_errors.h"
 #include "platform/platform.h"
-#include "sound/queue_samples.h"
-#include "sound/sound_queue.h"
+#include "sound/sound_table.h"
+#include "sound/tone_queue.h"
 
 namespace terrivox {
 

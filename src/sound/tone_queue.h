@@ -1,6 +1,15 @@
 #pragma once
-// The state of the tone queue (the sample queue PlayTone feeds) and the
-// queue lock.
+// The tone queue: the sample queue PlayTone feeds, its state, the queue
+// lock, and QueueSamples, which puts 16-bit stereo frames into it.
+//
+// The frames come from a FrameSource, read a chunk at a time, so that a
+// tone synthesised on the fly (QueueTone) never exists whole in memory:
+// - they go into the queue at once up to kLookAheadBlocks blocks ahead of
+//   the feeder;
+// - a tone that holds its caller tops the queue up to that look-ahead after
+//   every slice of the hold, as the feeder drains it;
+// - whatever the hold has not taken in goes in when the hold ends (on a
+//   machine whose feeder plays along, the last 5 % and quarter second).
 //
 // primed: set when the tone queue is created and after every idle flush;
 //   the next QueueSamples clears it and, for a tone shorter than a block,
@@ -12,8 +21,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
-#include "sound/sound_queue.h"
+#include "sound/sound_table.h"
 
 namespace terrivox {
 
@@ -30,5 +40,34 @@ bool TryQueueLock();
 void ReleaseQueueLock();
 
 void ResetToneQueue();
+
+// Blocks (of 4096 frames, about 93 ms) a queued tone keeps ahead of the
+// feeder while it holds its caller: about 6 s, 1 MiB. Every sound the game
+// makes (at most 100 ticks, 60 blocks) fits and goes in whole at once.
+constexpr std::int32_t kLookAheadBlocks = 64;
+
+// A source of frames, handed out in order.
+class FrameSource {
+ public:
+  virtual ~FrameSource() = default;
+  // Puts the next `count` frames into samples (left, right, left, ...).
+  virtual void Read(std::int16_t* samples, std::int32_t count) = 0;
+};
+
+// Appends `frames` frames of the source to the tone queue (created on first
+// use). After an idle flush a tone shorter than 4096 frames is preceded by
+// silence so that it completes one block at once. With wait set, a tone
+// longer than 264 ms holds the caller until about a quarter of a second
+// before the queued sound runs out.
+void QueueFrames(FrameSource& source, std::int64_t frames, bool wait);
+
+// The same for a block of frames (from MakeToneSamples), which is released
+// once its frames are queued.
+void QueueSamples(std::unique_ptr<std::int16_t[]> block, std::int32_t byteCount, bool wait);
+
+// The tone MakeToneSamples would make, synthesised frame by frame straight
+// into the queue: the frames it keeps are counted first by a run of the
+// oscillator that stores nothing.
+void QueueTone(double frequency, double seconds, double volume, bool wait);
 
 }  // namespace terrivox

@@ -15,8 +15,10 @@
 #include <string>
 #include <thread>
 
-#include "frame/runtime_startup.h"
-#include "platform/desktop_platform.h"
+#include "host/desktop_platform.h"
+#include "host/openal_library.h"
+#include "runtime/runtime_startup.h"
+#include "sound/audio_feeder.h"
 #include "sound/audio_stream.h"
 #include "sound/play_tone.h"
 #include "wave_recording.h"
@@ -50,8 +52,9 @@ TEST(ToneRecording, TurnChangeSignalPlaysWholeThroughTheLibrary) {
 
   static DesktopPlatform platform;
   InstallPlatform(&platform);
+  InstallAudioLibrary(&OpenAlLibrary());
   ResetRuntimeModules();
-  PrepareRuntime(StartupOptions{.openAudioDevice = true, .enterExecutableFolder = false});
+  PrepareRuntime(StartupOptions{.enterExecutableFolder = false});
   ASSERT_TRUE(AudioStarted());
 
   std::atomic<bool> feeding{true};

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "console.h"
-#include "frame/headless_machine.h"
+#include "headless/headless_machine.h"
 #include "interpreter.h"
 
 namespace terrivox {

@@ -5,8 +5,8 @@
 #include "display/frame_slots.h"
 #include "display/presentation.h"
 #include "display/window_wake.h"
-#include "frame/headless_machine.h"
 #include "frame/run_state.h"
+#include "headless/headless_machine.h"
 #include "screen/screen_image.h"
 #include "screen/screen_mode.h"
 

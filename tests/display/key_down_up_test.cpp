@@ -8,12 +8,12 @@
 #include "display/held_keys.h"
 #include "display/keyboard_flags.h"
 #include "display/lock_keys.h"
-#include "display/low_memory.h"
 #include "display/presentation.h"
 #include "display/queued_keystrokes.h"
 #include "display/window_wake.h"
-#include "frame/headless_machine.h"
+#include "frame/low_memory.h"
 #include "frame/run_state.h"
+#include "headless/headless_machine.h"
 
 namespace terrivox {
 namespace {

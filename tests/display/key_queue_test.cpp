@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "display/key_down_up.h"
-#include "display/low_memory.h"
 #include "display/queued_keystrokes.h"
-#include "frame/headless_machine.h"
+#include "frame/low_memory.h"
 #include "frame/runtime_errors.h"
+#include "headless/headless_machine.h"
 
 namespace terrivox {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "display/key_down_up.h"
 #include "display/queued_keystrokes.h"
-#include "frame/headless_machine.h"
+#include "headless/headless_machine.h"
 
 namespace terrivox {
 namespace {

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <vector>
 
-#include "frame/headless_machine.h"
 #include "fuzz/keyboard_sequence.h"
+#include "headless/headless_machine.h"
 
 namespace terrivox {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "display/frame_builder.h"
-#include "frame/headless_machine.h"
+#include "headless/headless_machine.h"
 
 namespace terrivox {
 namespace {

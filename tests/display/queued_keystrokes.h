@@ -8,7 +8,7 @@
 
 #include "display/key_queue.h"
 #include "display/key_translation.h"
-#include "display/low_memory.h"
+#include "frame/low_memory.h"
 
 namespace terrivox {
 

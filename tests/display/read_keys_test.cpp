@@ -12,11 +12,11 @@
 
 #include "display/key_down_up.h"
 #include "display/queued_keystrokes.h"
-#include "frame/headless_machine.h"
 #include "frame/run_state.h"
 #include "frame/runtime_errors.h"
 #include "frame/statement_check.h"
-#include "platform/desktop_platform.h"
+#include "headless/headless_machine.h"
+#include "host/desktop_platform.h"
 
 namespace terrivox {
 namespace {

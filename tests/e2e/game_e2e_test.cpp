@@ -28,9 +28,9 @@
 #include "display/presentation.h"
 #include "display/viewport.h"
 #include "game/game_driver.h"
-#include "numbers/machine_clock.h"
+#include "headless/machine_clock.h"
 #include "screen/screen_image.h"
-#include "sound/sound_queue.h"
+#include "sound/sound_table.h"
 #include "x_session.h"
 
 namespace terrivox::e2e {

@@ -7,9 +7,9 @@
 #include <limits>
 #include <new>
 
-#include "frame/headless_machine.h"
-#include "frame/runtime_threads.h"
-#include "platform/desktop_platform.h"
+#include "headless/headless_machine.h"
+#include "host/desktop_platform.h"
+#include "runtime/runtime_threads.h"
 
 namespace terrivox {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "frame/error_dialog.h"
-#include "frame/headless_machine.h"
 #include "frame/run_state.h"
+#include "headless/headless_machine.h"
 
 namespace terrivox {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "frame/headless_machine.h"
-#include "frame/program_end.h"
+#include "frame/exit_program.h"
 #include "frame/run_state.h"
 #include "frame/runtime_errors.h"
+#include "headless/headless_machine.h"
 #include "platform/platform.h"
 
 namespace terrivox {

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "frame/headless_machine.h"
+#include "headless/headless_machine.h"
 #include "keyboard_sequence.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

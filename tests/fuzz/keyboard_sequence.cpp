@@ -9,15 +9,15 @@
 #include "display/key_codes.h"
 #include "display/key_down_up.h"
 #include "display/key_queue.h"
-#include "display/keyboard_callbacks.h"
 #include "display/keyboard_flags.h"
 #include "display/lock_keys.h"
-#include "display/low_memory.h"
 #include "display/presentation.h"
 #include "display/read_keys.h"
+#include "frame/low_memory.h"
 #include "frame/run_state.h"
 #include "frame/runtime_errors.h"
-#include "platform/headless_platform.h"
+#include "headless/headless_platform.h"
+#include "host/keyboard_callbacks.h"
 #include "platform/thread_unwind.h"
 
 namespace terrivox::fuzz {

@@ -8,7 +8,7 @@
 
 #include "game/game_driver.h"
 #include "game/game_state.h"
-#include "numbers/machine_clock.h"
+#include "headless/machine_clock.h"
 
 namespace terrivox::game_test {
 namespace {

@@ -6,7 +6,7 @@
 #include "game/game_drawing.h"
 #include "game/game_state.h"
 #include "game/start_game.h"
-#include "numbers/machine_clock.h"
+#include "headless/machine_clock.h"
 #include "screen/glyph_sets.h"
 #include "screen/screen_image.h"
 

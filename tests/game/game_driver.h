@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/headless_machine.h"
+#include "headless/headless_machine.h"
 
 namespace terrivox::game_test {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/headless_machine.h"
-#include "numbers/machine_clock.h"
+#include "headless/headless_machine.h"
+#include "headless/machine_clock.h"
 
 namespace terrivox {
 namespace {

@@ -13,8 +13,8 @@
 #include <random>
 #include <string>
 
-#include "frame/headless_machine.h"
 #include "frame/runtime_errors.h"
+#include "headless/headless_machine.h"
 #include "numbers/format_using.h"
 
 namespace terrivox {

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "frame/headless_machine.h"
 #include "frame/runtime_errors.h"
+#include "headless/headless_machine.h"
 
 namespace terrivox {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "frame/headless_machine.h"
 #include "frame/runtime_errors.h"
+#include "headless/headless_machine.h"
 
 namespace terrivox {
 namespace {

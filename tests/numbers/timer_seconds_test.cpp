@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "frame/headless_machine.h"
 #include "frame/runtime_errors.h"
-#include "numbers/machine_clock.h"
+#include "headless/headless_machine.h"
+#include "headless/machine_clock.h"
 
 namespace terrivox {
 namespace {

@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "frame/headless_machine.h"
 #include "frame/run_state.h"
 #include "frame/runtime_errors.h"
+#include "headless/headless_machine.h"
 
 namespace terrivox {
 namespace {

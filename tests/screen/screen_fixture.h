@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/headless_machine.h"
 #include "frame/runtime_errors.h"
+#include "headless/headless_machine.h"
 #include "screen/screen_image.h"
 #include "screen/screen_mode.h"
 #include "screen/text_output.h"

@@ -5,10 +5,10 @@
 #include <chrono>
 #include <thread>
 
-#include "display/low_memory.h"
-#include "frame/headless_machine.h"
+#include "frame/low_memory.h"
 #include "frame/run_state.h"
 #include "frame/runtime_errors.h"
+#include "headless/headless_machine.h"
 #include "screen/screen_image.h"
 #include "screen/text_output.h"
 

@@ -6,8 +6,9 @@
 
 #include "frame/runtime_errors.h"
 #include "platform/thread_unwind.h"
+#include "sound/audio_feeder.h"
 #include "sound/play_tone.h"
-#include "sound/sample_frames.h"
+#include "sound/sample_queue.h"
 #include "sound_fixture.h"
 
 namespace terrivox {

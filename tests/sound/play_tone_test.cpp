@@ -10,8 +10,9 @@
 
 #include "frame/run_state.h"
 #include "frame/runtime_errors.h"
-#include "sound/queue_samples.h"
-#include "sound/queued_seconds.h"
+#include "sound/audio_feeder.h"
+#include "sound/sample_queue.h"
+#include "sound/tone_queue.h"
 #include "sound_fixture.h"
 
 namespace terrivox {

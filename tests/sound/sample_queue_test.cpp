@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "frame/runtime_errors.h"
+#include "sound/audio_feeder.h"
 #include "sound/play_tone.h"
-#include "sound/queued_seconds.h"
-#include "sound/sample_frames.h"
+#include "sound/sample_queue.h"
 #include "sound_fixture.h"
 
 namespace terrivox {

@@ -9,12 +9,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "frame/headless_machine.h"
+#include "headless/headless_machine.h"
+#include "headless/recording_audio_library.h"
+#include "sound/audio_feeder.h"
 #include "sound/audio_stream.h"
-#include "sound/recording_audio_library.h"
-#include "sound/sound_queue.h"
+#include "sound/sound_table.h"
 #include "sound/tone_queue.h"
-#include "sound/tone_samples.h"
+#include "sound/tone_synthesis.h"
 
 namespace terrivox::sound_test {
 

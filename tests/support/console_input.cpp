@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "console.h"
-#include "frame/headless_machine.h"
 #include "frame/runtime_errors.h"
+#include "headless/headless_machine.h"
 #include "interpreter.h"
 #include "screen/screen_image.h"
 #include "screen/text_output.h"

@@ -1,6 +1,6 @@
 #include "console.h"
 
-#include "frame/headless_machine.h"
+#include "headless/headless_machine.h"
 
 #include <cmath>
 #include <cstdio>

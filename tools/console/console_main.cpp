@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console.h"
-#include "frame/headless_machine.h"
+#include "headless/headless_machine.h"
 #include "interpreter.h"
 
 using namespace terrivox;

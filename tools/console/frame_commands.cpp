@@ -2,7 +2,7 @@
 
 #include "console.h"
 #include "display/presentation.h"
-#include "frame/program_end.h"
+#include "frame/exit_program.h"
 #include "frame/runtime_errors.h"
 #include "page_png.h"
 #include "screen/screen_mode.h"

@@ -7,8 +7,8 @@
 
 #include "console.h"
 #include "display/key_down_up.h"
-#include "frame/headless_machine.h"
 #include "game/start_game.h"
+#include "headless/headless_machine.h"
 #include "platform/thread_unwind.h"
 
 namespace terrivox::console {

@@ -1,10 +1,10 @@
 #include "interpreter.h"
 
 #include "frame/error_dialog.h"
-#include "frame/headless_machine.h"
 #include "frame/out_of_memory.h"
 #include "frame/run_state.h"
 #include "frame/runtime_errors.h"
+#include "headless/headless_machine.h"
 #include "platform/thread_unwind.h"
 
 namespace terrivox::console {

@@ -10,8 +10,8 @@
 #include "console.h"
 #include "display/key_down_up.h"
 #include "display/key_queue.h"
-#include "display/low_memory.h"
 #include "display/read_keys.h"
+#include "frame/low_memory.h"
 #include "platform/thread_unwind.h"
 
 namespace terrivox::console {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "console.h"
+#include "headless/machine_clock.h"
 #include "numbers/format_using.h"
-#include "numbers/machine_clock.h"
 #include "numbers/random_numbers.h"
 #include "numbers/timer_seconds.h"
 #include "numbers/wait_seconds.h"

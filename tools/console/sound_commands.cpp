@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "console.h"
-#include "save_file.h"
+#include "headless/recording_audio_library.h"
 #include "platform/platform.h"
+#include "save_file.h"
 #include "sound/audio_stream.h"
 #include "sound/play_tone.h"
-#include "sound/recording_audio_library.h"
-#include "sound/sound_queue.h"
+#include "sound/sound_table.h"
 #include "sound/tone_queue.h"
 
 namespace terrivox::console {

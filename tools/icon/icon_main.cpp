@@ -13,11 +13,11 @@
 #include <filesystem>
 #include <string>
 
-#include "page_png.h"
-#include "frame/headless_machine.h"
 #include "frame/runtime_errors.h"
 #include "game/battle_setup.h"
 #include "game/game_state.h"
+#include "headless/headless_machine.h"
+#include "page_png.h"
 #include "screen/block_copy.h"
 #include "screen/draw_line.h"
 #include "screen/screen_mode.h"

@@ -1,0 +1,26 @@
+#pragma once
+// Key events as the window reports them become key codes for KeyDown and
+// KeyUp.
+//
+// Character keys arrive with Shift and Caps Lock applied; when Ctrl is held,
+// the Ctrl rule turns the control character back into its letter (the
+// KeyTranslation table applies Ctrl itself), and character 127 becomes the
+// Delete key. The modifier mask is an argument, so that the functions can be
+// driven directly.
+
+#include "display/key_codes.h"
+
+namespace terrivox {
+
+// Modifier bits of a key event.
+constexpr int kShiftModifier = 0x1;
+constexpr int kCtrlModifier = 0x2;
+constexpr int kAltModifier = 0x4;
+
+// The key code of a character delivered with the modifier mask.
+KeyCode CharacterKeyCode(unsigned char character, int modifiers);
+
+void CharacterKeyDown(unsigned char character, int modifiers);
+void CharacterKeyUp(unsigned char character, int modifiers);
+
+}  // namespace terrivox

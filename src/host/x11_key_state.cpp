@@ -1,0 +1,143 @@
+#include "host/x11_key_state.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <mutex>
+
+namespace terrivox {
+
+namespace {
+
+std::mutex connectionLock;
+Display* connection = nullptr;
+bool connectionTried = false;
+
+Display* Connection() {
+  if (!connectionTried) {
+    connectionTried = true;
+    connection = XOpenDisplay(nullptr);
+  }
+  return connection;
+}
+
+bool IndicatorOn(Display* display, const char* name) {
+  Atom atom = XInternAtom(display, name, False);
+  Bool on = False;
+  if (!XkbGetNamedIndicator(display, atom, nullptr, &on, nullptr, nullptr)) return false;
+  return on != False;
+}
+
+bool KeyHeld(Display* display, KeySym symbol) {
+  KeyCode code = XKeysymToKeycode(display, symbol);
+  if (code == 0) return false;
+  char keys[32] = {};
+  XQueryKeymap(display, keys);
+  return (keys[code / 8] & (1 << (code % 8))) != 0;
+}
+
+// The lock keys' indicators, followed through the server's reports of
+// their changes. Guarded by connectionLock.
+struct LockIndicators {
+  bool tried = false;
+  bool followed = false;  // the reports come; otherwise every look asks
+  int eventBase = 0;
+  int number[3] = {-1, -1, -1};  // Num Lock, Caps Lock, Scroll Lock; -1: no such indicator
+  unsigned state = 0;            // one bit per indicator number
+};
+LockIndicators indicators;
+
+constexpr const char* kIndicatorNames[3] = {"Num Lock", "Caps Lock", "Scroll Lock"};
+
+int IndicatorSlot(PlatformKey key) {
+  switch (key) {
+    case PlatformKey::NumLock: return 0;
+    case PlatformKey::CapsLock: return 1;
+    case PlatformKey::ScrollLock: return 2;
+    default: return -1;
+  }
+}
+
+bool FollowIndicators(Display* display) {
+  int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+  if (!XkbQueryExtension(display, &opcode, &indicators.eventBase, &error, &major, &minor)) return false;
+  if (!XkbSelectEventDetails(display, XkbUseCoreKbd, XkbIndicatorStateNotify, XkbAllIndicatorsMask,
+                             XkbAllIndicatorsMask)) {
+    return false;
+  }
+  for (int slot = 0; slot < 3; ++slot) {
+    const Atom atom = XInternAtom(display, kIndicatorNames[slot], False);
+    int number = -1;
+    if (XkbGetNamedIndicator(display, atom, &number, nullptr, nullptr, nullptr)) indicators.number[slot] = number;
+  }
+  if (XkbGetIndicatorState(display, XkbUseCoreKbd, &indicators.state) != Success) return false;
+  // Reports queued before the state's reply are older than the state.
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+  }
+  return true;
+}
+
+void TakeIndicatorReports(Display* display) {
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type != indicators.eventBase) continue;
+    const XkbEvent& report = reinterpret_cast<const XkbEvent&>(event);
+    if (report.any.xkb_type == XkbIndicatorStateNotify) indicators.state = report.indicators.state;
+  }
+}
+
+}  // namespace
+
+bool X11LockKeyOn(PlatformKey key) {
+  const int slot = IndicatorSlot(key);
+  if (slot < 0) return false;
+  {
+    std::lock_guard<std::mutex> guard(connectionLock);
+    Display* display = Connection();
+    if (display == nullptr) return false;
+    if (!indicators.tried) {
+      indicators.tried = true;
+      indicators.followed = FollowIndicators(display);
+    }
+    if (indicators.followed) {
+      TakeIndicatorReports(display);
+      const int number = indicators.number[slot];
+      return number >= 0 && (indicators.state >> number & 1u) != 0;
+    }
+  }
+  return ReadX11KeyState(key).toggled;
+}
+
+PlatformKeyState ReadX11KeyState(PlatformKey key) {
+  std::lock_guard<std::mutex> guard(connectionLock);
+  Display* display = Connection();
+  PlatformKeyState state;
+  if (display == nullptr) return state;
+  switch (key) {
+    case PlatformKey::NumLock:
+      state.toggled = IndicatorOn(display, "Num Lock");
+      state.down = KeyHeld(display, XK_Num_Lock);
+      break;
+    case PlatformKey::CapsLock:
+      state.toggled = IndicatorOn(display, "Caps Lock");
+      state.down = KeyHeld(display, XK_Caps_Lock);
+      break;
+    case PlatformKey::ScrollLock:
+      state.toggled = IndicatorOn(display, "Scroll Lock");
+      state.down = KeyHeld(display, XK_Scroll_Lock);
+      break;
+    case PlatformKey::LeftShift: state.down = KeyHeld(display, XK_Shift_L); break;
+    case PlatformKey::RightShift: state.down = KeyHeld(display, XK_Shift_R); break;
+    case PlatformKey::LeftCtrl: state.down = KeyHeld(display, XK_Control_L); break;
+    case PlatformKey::RightCtrl: state.down = KeyHeld(display, XK_Control_R); break;
+    case PlatformKey::LeftAlt: state.down = KeyHeld(display, XK_Alt_L); break;
+    case PlatformKey::RightAlt: state.down = KeyHeld(display, XK_Alt_R); break;
+  }
+  return state;
+}
+
+}  // namespace terrivox

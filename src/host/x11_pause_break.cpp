@@ -1,0 +1,146 @@
+#include "host/x11_pause_break.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <mutex>
+#include <thread>
+
+#include "display/key_codes.h"
+#include "display/key_down_up.h"
+#include "display/lock_keys.h"
+#include "host/x11_key_repeat.h"
+
+namespace terrivox {
+
+namespace {
+
+struct Watcher {
+  Display* display = nullptr;
+  int wakeRead = -1;
+  int wakeWrite = -1;
+  std::thread thread;
+};
+
+// Start and stop come from one thread at a time; the lock keeps them apart
+// all the same. The watcher is never destroyed by a static destructor: the
+// process ends with its thread still blocked.
+std::mutex watcherLock;
+Watcher* running = nullptr;
+
+// The code of a Pause/Break key event; 0 for every other key.
+KeyCode PauseBreakCode(XKeyEvent& event) {
+  KeySym symbol = NoSymbol;
+  char text[8];
+  XLookupString(&event, text, sizeof text, &symbol, nullptr);
+  if (symbol == XK_Break) return kKeyBreak;
+  if (symbol == XK_Pause) return (event.state & ControlMask) != 0 ? kKeyBreak : kKeyPause;
+  return 0;
+}
+
+// Whether the keyboard goes to the window under the pointer (no window
+// manager sets the focus).
+bool FocusFollowsPointer(Display* display) {
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  return focus == PointerRoot;
+}
+
+// Hands a change of the window's keyboard focus to the keyboard; false for
+// every other event. The focus moves with focus events when a window
+// manager (or a program) sets it, and with the pointer crossing the window's
+// edge while it follows the pointer. A move to or from a window inside the
+// game's (it has none) is no change.
+bool FollowFocus(Display* display, const XEvent& event) {
+  bool lost = false;
+  if (event.type == FocusOut || event.type == FocusIn) {
+    if (event.xfocus.detail == NotifyInferior) return true;
+    lost = event.type == FocusOut;
+  } else if (event.type == LeaveNotify || event.type == EnterNotify) {
+    if (event.xcrossing.detail == NotifyInferior || event.xcrossing.mode != NotifyNormal) return true;
+    if (!FocusFollowsPointer(display)) return true;
+    lost = event.type == LeaveNotify;
+  } else {
+    return false;
+  }
+  if (lost) {
+    KeyboardFocusLost();
+  } else {
+    KeyboardFocusRegained();
+  }
+  return true;
+}
+
+void WatchKeys(Watcher* watcher) {
+  // What each X key code's press reported, so that its release releases the
+  // same code even when Ctrl changed in between.
+  std::array<KeyCode, 256> pressed{};
+  pollfd waits[2] = {{ConnectionNumber(watcher->display), POLLIN, 0}, {watcher->wakeRead, POLLIN, 0}};
+  while (true) {
+    while (XPending(watcher->display) > 0) {
+      XEvent event;
+      XNextEvent(watcher->display, &event);
+      if (FollowFocus(watcher->display, event)) continue;
+      if (event.type != KeyPress && event.type != KeyRelease) continue;
+      const unsigned keycode = event.xkey.keycode & 0xFF;
+      if (event.type == KeyPress) {
+        const KeyCode code = PauseBreakCode(event.xkey);
+        if (code == 0) continue;
+        pressed[keycode] = code;
+        KeyDown(code);
+      } else {
+        KeyCode code = pressed[keycode];
+        if (code == 0) code = PauseBreakCode(event.xkey);
+        pressed[keycode] = 0;
+        if (code != 0) KeyUp(code);
+      }
+    }
+    if (poll(waits, 2, -1) < 0) continue;  // interrupted
+    if ((waits[1].revents & POLLIN) != 0) return;
+    if ((waits[0].revents & (POLLERR | POLLHUP)) != 0) return;  // the X server went away
+  }
+}
+
+}  // namespace
+
+void StartPauseBreakWatcher(unsigned long xWindow) {
+  std::lock_guard<std::mutex> guard(watcherLock);
+  if (running != nullptr) return;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return;
+  int wake[2];
+  if (pipe(wake) != 0) {
+    XCloseDisplay(display);
+    return;
+  }
+  // A held Pause repeats as presses, as the window's keys do.
+  ReportRepeatsAsPresses(display);
+  XSelectInput(display, static_cast<Window>(xWindow),
+               KeyPressMask | KeyReleaseMask | FocusChangeMask | EnterWindowMask | LeaveWindowMask);
+  // A round trip: the selection is in force before the caller goes on.
+  XSync(display, False);
+  running = new Watcher{display, wake[0], wake[1], {}};
+  running->thread = std::thread(WatchKeys, running);
+}
+
+void StopPauseBreakWatcher() {
+  std::lock_guard<std::mutex> guard(watcherLock);
+  if (running == nullptr) return;
+  const char wake = 1;
+  while (write(running->wakeWrite, &wake, 1) < 0 && errno == EINTR) {
+  }
+  running->thread.join();
+  XCloseDisplay(running->display);
+  close(running->wakeRead);
+  close(running->wakeWrite);
+  delete running;
+  running = nullptr;
+}
+
+}  // namespace terrivox

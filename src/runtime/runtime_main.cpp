@@ -1,0 +1,19 @@
+#include "runtime/runtime_main.h"
+
+#include "host/desktop_platform.h"
+#include "host/openal_library.h"
+#include "host/window.h"
+#include "runtime/runtime_startup.h"
+
+namespace terrivox {
+
+int RuntimeMain(int argc, char** argv, ProgramRoutine routine) {
+  static DesktopPlatform platform;
+  InstallPlatform(&platform);
+  InstallAudioLibrary(&OpenAlLibrary());
+  PrepareRuntime(StartupOptions{});
+  StartRuntimeThreads(routine);
+  RunWindow(argc, argv);
+}
+
+}  // namespace terrivox

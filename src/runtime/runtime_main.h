@@ -1,0 +1,13 @@
+#pragma once
+// The process entry of the runtime.
+
+#include "runtime/runtime_threads.h"
+
+namespace terrivox {
+
+// Prepares the runtime, starts its threads with the program routine, then
+// creates the window and runs its event loop. Never returns in a normal run:
+// the shutdown ends the process.
+int RuntimeMain(int argc, char** argv, ProgramRoutine routine);
+
+}  // namespace terrivox

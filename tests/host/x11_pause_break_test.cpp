@@ -1,0 +1,106 @@
+#include "host/x11_pause_break.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "display/held_keys.h"
+#include "frame/run_state.h"
+#include "headless/headless_machine.h"
+
+#if TERRIVOX_HAVE_XTEST
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include "support/eventually.h"
+#include "support/x_test_window.h"
+#endif
+
+namespace terrivox {
+namespace {
+
+#if TERRIVOX_HAVE_XTEST
+
+class PauseBreakWatcherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string whyNot;
+    display_ = OpenTestDisplay(&whyNot);
+    if (display_ == nullptr) GTEST_SKIP() << whyNot;
+    int event, error, major, minor;
+    if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTEST extension";
+    pause_ = XKeysymToKeycode(display_, XK_Pause);
+    control_ = XKeysymToKeycode(display_, XK_Control_L);
+    if (pause_ == 0 || control_ == 0) GTEST_SKIP() << "the keymap has no Pause or Control key";
+
+    // A plain window, mapped and focused, stands in for the game's window.
+    window_ = MapFocusedTestWindow(display_, 0);
+  }
+
+  void TearDown() override {
+    StopPauseBreakWatcher();
+    if (display_ != nullptr) {
+      if (window_ != 0) XDestroyWindow(display_, window_);
+      XCloseDisplay(display_);
+    }
+  }
+
+  void Key(KeyCode key, bool press) {
+    XTestFakeKeyEvent(display_, key, press ? True : False, CurrentTime);
+    XSync(display_, False);
+  }
+
+  HeadlessMachine machine_;
+  Display* display_ = nullptr;
+  Window window_ = 0;
+  KeyCode pause_ = 0;
+  KeyCode control_ = 0;
+};
+
+TEST_F(PauseBreakWatcherTest, PausePausesTheProgram) {
+  StartPauseBreakWatcher(window_);
+  Key(pause_, true);
+  ASSERT_TRUE(Eventually([] { return (Suspended.load() & 1) != 0; }));
+  EXPECT_TRUE(EventIsPending());
+  EXPECT_TRUE(HeldKeysContain(kKeyPause));
+  Key(pause_, false);
+  ASSERT_TRUE(Eventually([] { return !HeldKeysContain(kKeyPause); }));
+  EXPECT_EQ(EndRequested.load(), 0);
+}
+
+TEST_F(PauseBreakWatcherTest, CtrlPauseIsBreakAndEndsTheProgram) {
+  StartPauseBreakWatcher(window_);
+  Key(control_, true);
+  Key(pause_, true);
+  ASSERT_TRUE(Eventually([] { return EndRequested.load() != 0; }));
+  EXPECT_TRUE(HeldKeysContain(kKeyBreak));
+  EXPECT_EQ(Suspended.load() & 1, 0);
+  // Ctrl goes up first: the release still releases Break.
+  Key(control_, false);
+  Key(pause_, false);
+  ASSERT_TRUE(Eventually([] { return !HeldKeysContain(kKeyBreak); }));
+  EXPECT_FALSE(HeldKeysContain(kKeyPause));
+}
+
+TEST_F(PauseBreakWatcherTest, OtherKeysAreLeftToTheWindow) {
+  StartPauseBreakWatcher(window_);
+  const KeyCode a = XKeysymToKeycode(display_, XK_a);
+  ASSERT_NE(a, 0);
+  Key(a, true);
+  Key(a, false);
+  Key(pause_, true);  // a marker: once it is seen, the letter has been passed over
+  ASSERT_TRUE(Eventually([] { return HeldKeysContain(kKeyPause); }));
+  EXPECT_FALSE(HeldKeysContain('a'));
+  EXPECT_EQ(HeldKeyCount(), 1u);
+  Key(pause_, false);
+}
+
+#else
+
+TEST(PauseBreakWatcher, NeedsXTest) { GTEST_SKIP() << "built without the XTEST library"; }
+
+#endif
+
+}  // namespace
+}  // namespace terrivox

@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include "host/desktop_platform.h"
+#include "runtime/runtime_threads.h"
+
+namespace terrivox {
+namespace {
+
+// An arithmetic fault on the program thread is the critical error 11: one
+// message box, then the process ends with status 0. (The fault is raised as
+// the signal itself: a real division by zero is undefined behaviour in C++.)
+TEST(ArithmeticFault, EndsTheProcessWithStatusZero) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the critical box is shown from the signal handler, whose allocations the thread "
+                  "sanitizer reports as signal-unsafe by design";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        unsetenv("DISPLAY");  // no box can be shown: it returns at once
+        static DesktopPlatform platform;
+        InstallPlatform(&platform);
+        ProgramThreadBody([] { std::raise(SIGFPE); });
+        std::exit(3);  // not reached
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace terrivox
