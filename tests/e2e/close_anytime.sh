@@ -28,5 +28,7 @@ for file in "$driver" "$target/terrivox" "$target/tests/terrivox-error-probe"; d
 done
 # As scripts/test.sh runs the sanitizer builds.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
-export TSAN_OPTIONS=${TSAN_OPTIONS:-"halt_on_error=1 suppressions=$PWD/tests/e2e/tsan.supp"}
+# ThreadSanitizer sleeps a second at the exit of every process (atexit_sleep_ms)
+# before it ends it: not the program's time, so not counted here.
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 suppressions=$PWD/tests/e2e/tsan.supp} atexit_sleep_ms=0"
 exec setarch "$(uname -m)" -R "$driver" "$target/terrivox" "$target/tests/terrivox-error-probe" "$count" "$seed" "$limit"

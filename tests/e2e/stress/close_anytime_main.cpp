@@ -158,12 +158,17 @@ class CloseRuns {
     result.detail = line;
     if (!report.empty()) result.detail += "; sanitizer: " + report;
     result.passed = status && *status == 0 && result.closeToExitMs <= limitMs_ && report.empty();
+    if (status && result.closeToExitMs > limitMs_) result.detail += "; over the limit";
     if (result.passed) unlink(errorFile.c_str());
     else result.detail += "; standard error kept in " + errorFile;
     return result;
   }
 
   const std::string& problem() const { return problem_; }
+  // Removes the scratch folder when no run kept its standard error there.
+  void Tidy() {
+    if (!scratch_.empty()) rmdir(scratch_.c_str());
+  }
 
  private:
   bool Fail(const std::string& text) {
@@ -307,6 +312,7 @@ int main(int argc, char** argv) {
                 result.passed ? "ok  " : "FAIL", result.detail.c_str(), result.closeToExitMs);
     std::fflush(stdout);
   }
+  runs.Tidy();
   std::printf("closes passed: %d/%d; longest close to exit: %ld ms (%s); limit %d ms; seed %u\n", passed, count,
               longest, longestAt.c_str(), limitMs, seed);
   return passed == count ? 0 : 1;
