@@ -205,7 +205,9 @@ class Flood {
     check(burst < 100 || burstMax == 15, "the burst did not fill the key queue");
     check(paced < 1000 || (residentAt1000 > 0 && residentAtEnd > 0 && std::labs(difference) <= kResidentSlackKiB),
           "resident memory moved by more than 1 MiB between 1,000 keys and the end");
-    check(paced < 1000 || turnChanges >= 2, "fewer than two turn changes in the paced keys");
+    // Every thousandth key ends the turn ("^"), and fuel runs out: two turn
+    // changes at least once there are 2,000 keys.
+    check(turnChanges >= std::min(2, paced / 1000), "too few turn changes in the paced keys");
     check(status && *status == 0 && closeMs <= limitMs_, "the close did not end the program in time with status 0");
     check(report.empty(), "sanitizer report on standard error");
     if (passed) unlink(errorFile.c_str());
