@@ -160,12 +160,14 @@ class Flood {
       if (index == 1000 || index == paced || index % 5000 == 0) {
         if (!WaitForEmptyQueue(kStallMs)) return Fail("the queue was not emptied at paced key " + std::to_string(index));
         SleepMs(300);
-        const long resident = program.ResidentKiB();
+        const long resident = program.StatusKiB();
         if (index == 1000) residentAt1000 = resident;
         if (index == paced) residentAtEnd = resident;
-        std::printf("paced: %d keys in %lld s, resident %ld KiB, turn %.0f, max queue depth %d\n", index,
-                    static_cast<long long>((e2e::NowMs() - pacedStart) / 1000), resident,
-                    memory.TurnNumber().value_or(-1), watch.phaseMax());
+        std::printf("paced: %d keys in %lld s, resident %ld KiB (anonymous %ld, file %ld), turn %.0f, "
+                    "max queue depth %d\n",
+                    index, static_cast<long long>((e2e::NowMs() - pacedStart) / 1000), resident,
+                    program.StatusKiB("RssAnon"), program.StatusKiB("RssFile"), memory.TurnNumber().value_or(-1),
+                    watch.phaseMax());
         std::fflush(stdout);
       }
     }

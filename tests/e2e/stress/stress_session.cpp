@@ -82,11 +82,11 @@ bool Program::Running() { return pid_ > 0 && !WaitForExit(0); }
 
 std::string Program::ErrorOutput() const { return ReadFile(errorFile_); }
 
-long Program::ResidentKiB() const {
+long Program::StatusKiB(const std::string& field) const {
   std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
   }
   return -1;
 }

@@ -42,8 +42,9 @@ class Program {
   bool Running();
   // Its standard error so far.
   std::string ErrorOutput() const;
-  // Resident memory from /proc/PID/status, in KiB; -1 when unreadable.
-  long ResidentKiB() const;
+  // A field of /proc/PID/status in KiB (VmRSS: resident memory; RssAnon,
+  // RssFile: its anonymous and file-backed parts); -1 when unreadable.
+  long StatusKiB(const std::string& field = "VmRSS") const;
 
  private:
   pid_t pid_ = -1;
