@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the unit tests, the
-# end-to-end tests in a real X server, installing (cmake --install and the
+# end-to-end tests in a real X server, short forms of the stress scripts
+# (closes at any moment, a key flood with long play), installing (cmake --install and the
 # Debian package), and the unit tests again under AddressSanitizer with
 # UndefinedBehaviorSanitizer and under ThreadSanitizer. The unit tests replay
 # the console fuzz target's kept inputs (tests/fuzz/corpus/console_lines) in
@@ -41,6 +42,10 @@ run_suite "includes follow the layers" scripts/check-includes.sh
 run_suite "build" build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # One at a time: the X11 unit tests share the one display.
 run_suite "unit and end-to-end tests" with_display ctest --test-dir build --output-on-failure
+# Short forms of the stress scripts (the long forms are in the README): the
+# close request at drawn moments, and a key flood with a little long play.
+run_suite "closes at any moment" tests/e2e/close_anytime.sh build 10 1
+run_suite "key flood and long play, short form" tests/e2e/key_flood.sh build 5000 2000 1
 # cmake --install and the Debian package, installed and started (apt-get: root or sudo).
 run_suite "installing and the Debian package" tests/e2e/package_e2e.sh build
 
@@ -55,12 +60,15 @@ run_suite "unit tests under address and undefined-behaviour sanitizers" \
   with_display build-asan/tests/terrivox_tests --gtest_brief=1
 run_suite "end-to-end tests under address and undefined-behaviour sanitizers" \
   sh -c 'build-asan/tests/terrivox_e2e_tests --gtest_brief=1 && build-asan/tests/terrivox_audio_e2e_tests --gtest_brief=1'
+run_suite "closes at any moment under address and undefined-behaviour sanitizers" \
+  tests/e2e/close_anytime.sh build-asan 4 2
 run_suite "build with thread sanitizer" \
   build build-tsan -DTERRIVOX_SANITIZE=thread -DTERRIVOX_BENCHMARKS=OFF
 run_suite "unit tests under thread sanitizer" \
   with_display setarch "$(uname -m)" -R build-tsan/tests/terrivox_tests --gtest_brief=1
 run_suite "end-to-end tests under thread sanitizer" \
   setarch "$(uname -m)" -R sh -c 'build-tsan/tests/terrivox_e2e_tests --gtest_brief=1 && build-tsan/tests/terrivox_audio_e2e_tests --gtest_brief=1'
+run_suite "closes at any moment under thread sanitizer" tests/e2e/close_anytime.sh build-tsan 4 3
 
 echo
 if [ "$failed" -gt 0 ]; then
