@@ -91,7 +91,8 @@ class HeadlessPlatform final : public Platform {
   // How many times the program thread has been woken (WakeProgramThread).
   // The key waits halt until Resume all the same.
   std::uint64_t ProgramWakeups();
-  // Ends every blocked program-thread wait by unwinding the thread.
+  // Ends every blocked program-thread wait by unwinding the thread; a
+  // program thread still running unwinds at its next sleep.
   void Teardown();
 
   // --- Dialogs ---
