@@ -10,6 +10,7 @@
 #include "display/queued_keystrokes.h"
 #include "frame/headless_machine.h"
 #include "frame/runtime_errors.h"
+#include "support/eventually.h"
 
 namespace terrivox {
 namespace {
@@ -136,6 +137,7 @@ TEST(KeyQueue, ProducerAndConsumerOnTwoThreads) {
   });
   int read = 0;
   bool inOrder = true;
+  const HangWatch watch("every key through the queue and the window thread's end");
   while (read < kKeys) {
     const std::string key = ReadKey();
     if (key.empty()) continue;
