@@ -15,11 +15,16 @@ passed=0
 failed=0
 failures=()
 
+# Runs a suite and says how long it took: wall-clock time, and the CPU time
+# of everything it started.
 run_suite() {
   local name=$1
   shift
   echo "=== $name"
-  if "$@"; then
+  local status=0
+  local TIMEFORMAT="--- $name: %0R s (CPU: %0U s user, %0S s system)"
+  time { "$@" || status=$?; }
+  if [ "$status" -eq 0 ]; then
     passed=$((passed + 1))
   else
     failed=$((failed + 1))
@@ -27,10 +32,29 @@ run_suite() {
   fi
 }
 
+# build DIR [CMAKE_OPTION...] [-- TARGET...]: configures and builds, all or
+# only the targets named, keeping the output in DIR/build.log; shows its end
+# if the build fails.
 build() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" "$@" >/dev/null && cmake --build "$dir" -j"$jobs" >/dev/null
+  local options=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    options+=("$1")
+    shift
+  done
+  [ $# -gt 0 ] && shift
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  mkdir -p "$dir"
+  local log=$dir/build.log
+  if cmake -S . -B "$dir" "${options[@]}" >"$log" 2>&1 &&
+    cmake --build "$dir" -j"$jobs" "${targets[@]}" >>"$log" 2>&1; then
+    return 0
+  fi
+  echo "the build failed; the end of $log:"
+  tail -n 40 "$log"
+  return 1
 }
 
 # The unit tests of the X11 layers need a display: they get a private Xvfb.
@@ -46,16 +70,21 @@ run_suite "installing and the Debian package" tests/e2e/package_e2e.sh build
 # Sanitizer builds: the unit tests, and the real program end to end.
 # Mesa's software OpenGL, libX11 and freeglut are not built with the thread
 # sanitizer; tests/e2e/tsan.supp names what it cannot see into.
+# Only the test programs and what they run are built, at -O1 with line
+# tables only: enough for the sanitizers' reports, much less to compile.
 export ASAN_OPTIONS=detect_leaks=1
 export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/e2e/tsan.supp"
+sanitizer_build=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -DNDEBUG"
+  -DCMAKE_C_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" -DTERRIVOX_BENCHMARKS=OFF)
+sanitizer_targets=(terrivox_tests terrivox_e2e_tests terrivox_audio_e2e_tests)
 run_suite "build with address and undefined-behaviour sanitizers" \
-  build build-asan -DTERRIVOX_SANITIZE="address;undefined" -DTERRIVOX_BENCHMARKS=OFF
+  build build-asan -DTERRIVOX_SANITIZE="address;undefined" "${sanitizer_build[@]}" -- "${sanitizer_targets[@]}"
 run_suite "unit tests under address and undefined-behaviour sanitizers" \
   with_display build-asan/tests/terrivox_tests --gtest_brief=1
 run_suite "end-to-end tests under address and undefined-behaviour sanitizers" \
   sh -c 'build-asan/tests/terrivox_e2e_tests --gtest_brief=1 && build-asan/tests/terrivox_audio_e2e_tests --gtest_brief=1'
 run_suite "build with thread sanitizer" \
-  build build-tsan -DTERRIVOX_SANITIZE=thread -DTERRIVOX_BENCHMARKS=OFF
+  build build-tsan -DTERRIVOX_SANITIZE=thread "${sanitizer_build[@]}" -- "${sanitizer_targets[@]}"
 run_suite "unit tests under thread sanitizer" \
   with_display setarch "$(uname -m)" -R build-tsan/tests/terrivox_tests --gtest_brief=1
 run_suite "end-to-end tests under thread sanitizer" \
