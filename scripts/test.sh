@@ -57,15 +57,31 @@ build() {
   return 1
 }
 
+# A sanitizer tree builds in the background at the lowest priority while the
+# suites before it run (they wait for windows and sound more than they
+# compute, and keep the processor whenever they need it); its suite waits
+# for it. start_build DIR BUILD-ARGUMENTS...; finish_build DIR.
+declare -A build_jobs
+start_build() {
+  local dir=$1
+  mkdir -p "$dir"
+  (
+    renice -n 19 -p "$BASHPID" >/dev/null
+    TIMEFORMAT="built in %0R s (CPU: %0U s user, %0S s system)"
+    time build "$@"
+  ) >"$dir/build.out" 2>&1 &
+  build_jobs[$dir]=$!
+}
+finish_build() {
+  local status=0
+  wait "${build_jobs[$1]}" || status=$?
+  cat "$1/build.out"
+  return "$status"
+}
+
 # The unit tests of the X11 layers need a display: they get a private Xvfb.
 # The end-to-end tests start an Xvfb of their own for each test.
 with_display() { xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"; }
-
-run_suite "build" build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-# One at a time: the X11 unit tests share the one display.
-run_suite "unit and end-to-end tests" with_display ctest --test-dir build --output-on-failure
-# cmake --install and the Debian package, installed and started (apt-get: root or sudo).
-run_suite "installing and the Debian package" tests/e2e/package_e2e.sh build
 
 # Sanitizer builds: the unit tests, and the real program end to end.
 # Mesa's software OpenGL, libX11 and freeglut are not built with the thread
@@ -77,18 +93,26 @@ export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/e2e/tsan.supp"
 sanitizer_build=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -DNDEBUG"
   -DCMAKE_C_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" -DTERRIVOX_BENCHMARKS=OFF)
 sanitizer_targets=(terrivox_tests terrivox_e2e_tests terrivox_audio_e2e_tests)
-run_suite "build with address and undefined-behaviour sanitizers" \
-  build build-asan -DTERRIVOX_SANITIZE="address;undefined" "${sanitizer_build[@]}" -- "${sanitizer_targets[@]}"
-run_suite "unit tests under address and undefined-behaviour sanitizers" \
-  with_display build-asan/tests/terrivox_tests --gtest_brief=1
-run_suite "end-to-end tests under address and undefined-behaviour sanitizers" \
-  sh -c 'build-asan/tests/terrivox_e2e_tests --gtest_brief=1 && build-asan/tests/terrivox_audio_e2e_tests --gtest_brief=1'
-run_suite "build with thread sanitizer" \
-  build build-tsan -DTERRIVOX_SANITIZE=thread "${sanitizer_build[@]}" -- "${sanitizer_targets[@]}"
+
+run_suite "build" build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+start_build build-tsan -DTERRIVOX_SANITIZE=thread "${sanitizer_build[@]}" -- "${sanitizer_targets[@]}"
+# One at a time: the X11 unit tests share the one display.
+run_suite "unit and end-to-end tests" with_display ctest --test-dir build --output-on-failure
+# cmake --install and the Debian package, installed and started (apt-get: root or sudo).
+run_suite "installing and the Debian package" tests/e2e/package_e2e.sh build
+
+run_suite "build with thread sanitizer" finish_build build-tsan
+start_build build-asan -DTERRIVOX_SANITIZE="address;undefined" "${sanitizer_build[@]}" -- "${sanitizer_targets[@]}"
 run_suite "unit tests under thread sanitizer" \
   with_display setarch "$(uname -m)" -R build-tsan/tests/terrivox_tests --gtest_brief=1
 run_suite "end-to-end tests under thread sanitizer" \
   setarch "$(uname -m)" -R sh -c 'build-tsan/tests/terrivox_e2e_tests --gtest_brief=1 && build-tsan/tests/terrivox_audio_e2e_tests --gtest_brief=1'
+
+run_suite "build with address and undefined-behaviour sanitizers" finish_build build-asan
+run_suite "unit tests under address and undefined-behaviour sanitizers" \
+  with_display build-asan/tests/terrivox_tests --gtest_brief=1
+run_suite "end-to-end tests under address and undefined-behaviour sanitizers" \
+  sh -c 'build-asan/tests/terrivox_e2e_tests --gtest_brief=1 && build-asan/tests/terrivox_audio_e2e_tests --gtest_brief=1'
 
 echo
 if [ "$failed" -gt 0 ]; then
