@@ -1,6 +1,7 @@
 #include "platform/headless_platform.h"
 
 #include <chrono>
+#include <ostream>
 
 #include "platform/thread_unwind.h"
 
@@ -11,6 +12,20 @@ constexpr std::int64_t kMillisecondsPerDay = 86'400'000;
 // The headless calendar starts on a fixed day at midnight local time.
 constexpr std::int64_t kStartCalendarMs = 1'700'006'400'000;  // a midnight, UTC
 }  // namespace
+
+std::ostream& operator<<(std::ostream& out, Halt halt) {
+  switch (halt) {
+    case Halt::Running:
+      return out << "Running (no halt before the deadline)";
+    case Halt::AwaitingKey:
+      return out << "AwaitingKey";
+    case Halt::Parked:
+      return out << "Parked";
+    case Halt::ProcessEnded:
+      return out << "ProcessEnded";
+  }
+  return out << "Halt " << static_cast<int>(halt);
+}
 
 HeadlessPlatform::HeadlessPlatform() : calendarOffsetMs_(kStartCalendarMs) {}
 
