@@ -6,6 +6,7 @@
 # viewer is on at battle start); and the game's peak resident memory.
 # Usage: bench/idle_process.sh [path/to/terrivox] [path/to/first_picture]
 set -euo pipefail
+"$(dirname "$0")/../scripts/install-deps.sh" bench
 game=${1:-build/terrivox}
 watcher=${2:-$(dirname "$game")/bench/first_picture}
 [ -x "$game" ] || { echo "no executable at $game (build first)"; exit 1; }

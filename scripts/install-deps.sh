@@ -1,45 +1,88 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those missing,
-# after saying which. Run by another user than root, it installs them with sudo.
-# Usage: scripts/install-deps.sh [build|test]
+# Installs the Debian packages a task needs, only those missing, after saying
+# which. Run by another user than root, it installs them with sudo.
+# Usage: scripts/install-deps.sh [build|test|fuzz|bench]
+#   build  the game, the console and the icon tool (what CMake looks for)
+#   test   build, plus what scripts/test.sh runs: Google Test and Benchmark,
+#          Xvfb with Mesa's software OpenGL, openbox, and the tools of the
+#          installing test (desktop-file-validate, identify, groff, cpack's
+#          dpkg-shlibdeps and file)
+#   fuzz   build, plus clang and the sanitizer runtime of the clang installed
+#          (scripts/run-fuzz.sh)
+#   bench  test, plus xdotool (bench/idle_process.sh)
 set -euo pipefail
+
+task=${1:-build}
+case "$task" in
+  build | test | fuzz | bench) ;;
+  *)
+    echo "usage: $0 [build|test|fuzz|bench]" >&2
+    exit 2
+    ;;
+esac
 
 build_packages=(
   build-essential cmake pkg-config
   freeglut3-dev libglew-dev libgl-dev libglu1-mesa-dev
-  libopenal-dev libx11-dev libsdl2-dev libpng-dev zlib1g-dev
+  libopenal-dev libx11-dev libsdl2-dev libpng-dev
 )
 test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xfonts-base xdotool imagemagick libxtst-dev x11-utils
-  sox clang libclang-rt-14-dev mesa-utils libgl1-mesa-dri
-  openbox desktop-file-utils file dpkg-dev groff-base
+  libgtest-dev libbenchmark-dev libxtst-dev
+  xvfb xauth xfonts-base libgl1-mesa-dri openbox
+  imagemagick desktop-file-utils groff-base dpkg-dev file
 )
+bench_packages=(xdotool)
 
 wanted=("${build_packages[@]}")
-if [ "${1:-build}" = "test" ]; then
-  wanted+=("${test_packages[@]}")
-fi
+case "$task" in
+  test) wanted+=("${test_packages[@]}") ;;
+  bench) wanted+=("${test_packages[@]}" "${bench_packages[@]}") ;;
+  fuzz) wanted+=(clang) ;;
+esac
 
-missing=()
-for package in "${wanted[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
-  fi
-done
-
-if [ "${#missing[@]}" -eq 0 ]; then
-  exit 0
-fi
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
-  if ! command -v sudo >/dev/null; then
+  as_root=(sudo)
+fi
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
+# Installs the packages of the list that are missing.
+install_missing() {
+  local missing=()
+  local package
+  for package in "$@"; do
+    installed "$package" || missing+=("$package")
+  done
+  [ "${#missing[@]}" -eq 0 ] && return 0
+  if [ "${#as_root[@]}" -gt 0 ] && ! command -v sudo >/dev/null; then
     echo "These Debian packages are missing: ${missing[*]}" >&2
     echo "Install them as root (apt-get install ${missing[*]}), or install sudo." >&2
     exit 1
   fi
-  as_root=(sudo)
+  echo "Installing these Debian packages${as_root:+ with sudo}: ${missing[*]}"
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+install_missing "${wanted[@]}"
+
+# The sanitizer runtime (libFuzzer, ASan, UBSan) of the clang now installed:
+# libclang-rt-N-dev where the distribution splits it out (Debian 12 on),
+# otherwise it comes with libclang-common-N-dev.
+if [ "$task" = fuzz ]; then
+  version=$(clang -dumpversion | cut -d. -f1)
+  runtime=
+  for candidate in "libclang-rt-$version-dev" "libclang-common-$version-dev"; do
+    if installed "$candidate" ||
+      [ -n "$(apt-cache policy "$candidate" 2>/dev/null | sed -n 's/^ *Candidate: //p' | grep -v '(none)')" ]; then
+      runtime=$candidate
+      break
+    fi
+  done
+  if [ -z "$runtime" ]; then
+    echo "No sanitizer runtime package found for clang $version" >&2
+    exit 1
+  fi
+  install_missing "$runtime"
 fi
-echo "Installing these Debian packages${as_root:+ with sudo}: ${missing[*]}"
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -4,6 +4,7 @@
 # Usage: scripts/run-fuzz.sh [seconds per target, default 300] [extra libFuzzer options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install-deps.sh fuzz
 
 seconds="${1:-300}"
 shift || true

@@ -16,11 +16,16 @@ passed=0
 failed=0
 failures=()
 
+# Runs a suite and says how long it took: wall-clock time, and the CPU time
+# of everything it started.
 run_suite() {
   local name=$1
   shift
   echo "=== $name"
-  if "$@"; then
+  local status=0
+  local TIMEFORMAT="--- $name: %0R s (CPU: %0U s user, %0S s system)"
+  time { "$@" || status=$?; }
+  if [ "$status" -eq 0 ]; then
     passed=$((passed + 1))
   else
     failed=$((failed + 1))
@@ -28,10 +33,51 @@ run_suite() {
   fi
 }
 
+# build DIR [CMAKE_OPTION...] [-- TARGET...]: configures and builds, all or
+# only the targets named, keeping the output in DIR/build.log; shows its end
+# if the build fails.
 build() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" "$@" >/dev/null && cmake --build "$dir" -j"$jobs" >/dev/null
+  local options=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    options+=("$1")
+    shift
+  done
+  [ $# -gt 0 ] && shift
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  mkdir -p "$dir"
+  local log=$dir/build.log
+  if cmake -S . -B "$dir" "${options[@]}" >"$log" 2>&1 &&
+    cmake --build "$dir" -j"$jobs" "${targets[@]}" >>"$log" 2>&1; then
+    return 0
+  fi
+  echo "the build failed; the end of $log:"
+  tail -n 40 "$log"
+  return 1
+}
+
+# A sanitizer tree builds in the background at the lowest priority while the
+# suites before it run (they wait for windows and sound more than they
+# compute, and keep the processor whenever they need it); its suite waits
+# for it. start_build DIR BUILD-ARGUMENTS...; finish_build DIR.
+declare -A build_jobs
+start_build() {
+  local dir=$1
+  mkdir -p "$dir"
+  (
+    renice -n 19 -p "$BASHPID" >/dev/null
+    TIMEFORMAT="built in %0R s (CPU: %0U s user, %0S s system)"
+    time build "$@"
+  ) >"$dir/build.out" 2>&1 &
+  build_jobs[$dir]=$!
+}
+finish_build() {
+  local status=0
+  wait "${build_jobs[$1]}" || status=$?
+  cat "$1/build.out"
+  return "$status"
 }
 
 # The unit tests of the X11 layers need a display: they get a private Xvfb.
@@ -39,7 +85,19 @@ build() {
 with_display() { xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"; }
 
 run_suite "includes follow the layers" scripts/check-includes.sh
+# Sanitizer builds: the unit tests, and the real program end to end.
+# Mesa's software OpenGL, libX11 and freeglut are not built with the thread
+# sanitizer; tests/e2e/tsan.supp names what it cannot see into.
+# Only the test programs and what they run are built, at -O1 with line
+# tables only: enough for the sanitizers' reports, much less to compile.
+export ASAN_OPTIONS=detect_leaks=1
+export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/e2e/tsan.supp"
+sanitizer_build=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -DNDEBUG"
+  -DCMAKE_C_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" -DTERRIVOX_BENCHMARKS=OFF)
+sanitizer_targets=(terrivox_tests terrivox_e2e_tests terrivox_audio_e2e_tests terrivox-error-probe)
+
 run_suite "build" build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+start_build build-tsan -DTERRIVOX_SANITIZE=thread "${sanitizer_build[@]}" -- "${sanitizer_targets[@]}"
 # One at a time: the X11 unit tests share the one display.
 run_suite "unit and end-to-end tests" with_display ctest --test-dir build --output-on-failure
 # Short forms of the stress scripts (the long forms are in the README): the
@@ -49,26 +107,21 @@ run_suite "key flood and long play, short form" tests/e2e/key_flood.sh build 500
 # cmake --install and the Debian package, installed and started (apt-get: root or sudo).
 run_suite "installing and the Debian package" tests/e2e/package_e2e.sh build
 
-# Sanitizer builds: the unit tests, and the real program end to end.
-# Mesa's software OpenGL, libX11 and freeglut are not built with the thread
-# sanitizer; tests/e2e/tsan.supp names what it cannot see into.
-export ASAN_OPTIONS=detect_leaks=1
-export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/e2e/tsan.supp"
-run_suite "build with address and undefined-behaviour sanitizers" \
-  build build-asan -DTERRIVOX_SANITIZE="address;undefined" -DTERRIVOX_BENCHMARKS=OFF
+run_suite "build with thread sanitizer" finish_build build-tsan
+start_build build-asan -DTERRIVOX_SANITIZE="address;undefined" "${sanitizer_build[@]}" -- "${sanitizer_targets[@]}"
+run_suite "unit tests under thread sanitizer" \
+  with_display setarch "$(uname -m)" -R build-tsan/tests/terrivox_tests --gtest_brief=1
+run_suite "end-to-end tests under thread sanitizer" \
+  setarch "$(uname -m)" -R sh -c 'build-tsan/tests/terrivox_e2e_tests --gtest_brief=1 && build-tsan/tests/terrivox_audio_e2e_tests --gtest_brief=1'
+run_suite "closes at any moment under thread sanitizer" tests/e2e/close_anytime.sh build-tsan 4 3
+
+run_suite "build with address and undefined-behaviour sanitizers" finish_build build-asan
 run_suite "unit tests under address and undefined-behaviour sanitizers" \
   with_display build-asan/tests/terrivox_tests --gtest_brief=1
 run_suite "end-to-end tests under address and undefined-behaviour sanitizers" \
   sh -c 'build-asan/tests/terrivox_e2e_tests --gtest_brief=1 && build-asan/tests/terrivox_audio_e2e_tests --gtest_brief=1'
 run_suite "closes at any moment under address and undefined-behaviour sanitizers" \
   tests/e2e/close_anytime.sh build-asan 4 2
-run_suite "build with thread sanitizer" \
-  build build-tsan -DTERRIVOX_SANITIZE=thread -DTERRIVOX_BENCHMARKS=OFF
-run_suite "unit tests under thread sanitizer" \
-  with_display setarch "$(uname -m)" -R build-tsan/tests/terrivox_tests --gtest_brief=1
-run_suite "end-to-end tests under thread sanitizer" \
-  setarch "$(uname -m)" -R sh -c 'build-tsan/tests/terrivox_e2e_tests --gtest_brief=1 && build-tsan/tests/terrivox_audio_e2e_tests --gtest_brief=1'
-run_suite "closes at any moment under thread sanitizer" tests/e2e/close_anytime.sh build-tsan 4 3
 
 echo
 if [ "$failed" -gt 0 ]; then

@@ -1,6 +1,7 @@
 #include "headless/headless_platform.h"
 
 #include <chrono>
+#include <ostream>
 
 #include "platform/thread_unwind.h"
 
@@ -11,6 +12,20 @@ constexpr std::int64_t kMillisecondsPerDay = 86'400'000;
 // The headless calendar starts on a fixed day at midnight local time.
 constexpr std::int64_t kStartCalendarMs = 1'700'006'400'000;  // a midnight, UTC
 }  // namespace
+
+std::ostream& operator<<(std::ostream& out, Halt halt) {
+  switch (halt) {
+    case Halt::Running:
+      return out << "Running (no halt before the deadline)";
+    case Halt::AwaitingKey:
+      return out << "AwaitingKey";
+    case Halt::Parked:
+      return out << "Parked";
+    case Halt::ProcessEnded:
+      return out << "ProcessEnded";
+  }
+  return out << "Halt " << static_cast<int>(halt);
+}
 
 HeadlessPlatform::HeadlessPlatform() : calendarOffsetMs_(kStartCalendarMs) {}
 
@@ -35,14 +50,20 @@ bool HeadlessPlatform::LocalTime(std::int64_t calendarSeconds, LocalTimeOfDay* t
 }
 
 void HeadlessPlatform::Sleep(std::uint32_t milliseconds) {
+  bool programSleep = false;
   {
     std::lock_guard<std::mutex> guard(lock_);
-    if (std::this_thread::get_id() == programThread_) {
-      RecordProgramSleep(milliseconds);
-      return;
-    }
+    programSleep = std::this_thread::get_id() == programThread_;
+    if (programSleep) RecordProgramSleep(milliseconds);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  // A zero-length sleep gives the processor up, on the program thread too
+  // (its loops that wait for another thread yield this way); a longer one
+  // passes on the manual clock only.
+  if (milliseconds == 0) {
+    std::this_thread::yield();
+  } else if (!programSleep) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  }
 }
 
 void HeadlessPlatform::SleepAwaitingKey(std::uint32_t milliseconds) {
@@ -61,7 +82,10 @@ void HeadlessPlatform::SleepAwaitingKey(std::uint32_t milliseconds) {
 }
 
 void HeadlessPlatform::RecordProgramSleep(std::uint32_t milliseconds) {
-  if (sleptMilliseconds_ > sleepBudget_) throw ThreadUnwind{ThreadUnwind::Reason::Teardown};
+  // Once the machine is torn down, a program thread that still runs ends
+  // at its next sleep (a loop that never waits for a key would otherwise
+  // keep the teardown waiting).
+  if (tearingDown_ || sleptMilliseconds_ > sleepBudget_) throw ThreadUnwind{ThreadUnwind::Reason::Teardown};
   counter_ += milliseconds;
   ++sleepCount_;
   sleptMilliseconds_ += milliseconds;

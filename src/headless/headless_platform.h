@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <iosfwd>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -37,6 +38,10 @@ struct RecordedDialog {
 
 // Why the program thread stopped running.
 enum class Halt { Running, AwaitingKey, Parked, ProcessEnded };
+
+// The halt by name; Running, as WaitForHalt answers it, says that the
+// program thread was still running when the wait timed out.
+std::ostream& operator<<(std::ostream& out, Halt halt);
 
 class HeadlessPlatform final : public Platform {
  public:
@@ -91,7 +96,8 @@ class HeadlessPlatform final : public Platform {
   // How many times the program thread has been woken (WakeProgramThread).
   // The key waits halt until Resume all the same.
   std::uint64_t ProgramWakeups();
-  // Ends every blocked program-thread wait by unwinding the thread.
+  // Ends every blocked program-thread wait by unwinding the thread; a
+  // program thread still running unwinds at its next sleep.
   void Teardown();
 
   // --- Dialogs ---

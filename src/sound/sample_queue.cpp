@@ -57,6 +57,7 @@ void AddSampleFrame(float left, float right, SoundHandle handle, std::uint32_t g
   }
   SoundQueue* queue = LockQueueForFrames(handle);
   if (queue == nullptr) return;
+  const QueueLockHeld held;
   // Exact in double: a single times 32767 needs at most 39 bits.
   const std::int16_t left16 = TruncateToSample(static_cast<double>(left) * 32767.0);
   const std::int16_t right16 =
@@ -69,13 +70,13 @@ void AddSampleFrame(float left, float right, SoundHandle handle, std::uint32_t g
     queue->fillPosition.store(position, std::memory_order_relaxed);
   }
   if (position >= kBlockBytes) PushFillBlock(*queue);
-  ReleaseQueueLock();
 }
 
 void AddSampleFrames(SoundHandle handle, const std::int16_t* samples, std::int32_t frames) {
   if (ErrorPending() || handle == 0 || frames <= 0) return;
   SoundQueue* queue = LockQueueForFrames(handle);
   if (queue == nullptr) return;
+  const QueueLockHeld held;
   std::int32_t position = queue->fillPosition.load(std::memory_order_relaxed);
   for (std::int32_t i = 0; i < frames; ++i) {
     // Stored as AddSampleFrame stores s / 32768 given as a single.
@@ -93,7 +94,6 @@ void AddSampleFrames(SoundHandle handle, const std::int16_t* samples, std::int32
     }
   }
   queue->fillPosition.store(position, std::memory_order_relaxed);
-  ReleaseQueueLock();
 }
 
 

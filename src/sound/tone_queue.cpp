@@ -1,6 +1,7 @@
 #include "sound/tone_queue.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "numbers/wait_seconds.h"
 #include "platform/platform.h"
@@ -16,23 +17,25 @@ std::atomic<std::uint8_t> TonePending{0};
 std::atomic<std::uint32_t> ToneLastAdded{0};
 
 namespace {
-std::atomic<bool> queueLock{false};
+// Only ever tried, never waited on inside the mutex: the holders keep it for
+// a block's worth of copying at most, and the program thread's waits stay
+// zero-length sleeps of the platform.
+std::mutex queueLock;
 }  // namespace
 
 void TakeQueueLock() {
-  while (queueLock.exchange(true, std::memory_order_acquire)) YieldProcessor();
+  while (!queueLock.try_lock()) YieldProcessor();
 }
 
-bool TryQueueLock() { return !queueLock.exchange(true, std::memory_order_acquire); }
+bool TryQueueLock() { return queueLock.try_lock(); }
 
-void ReleaseQueueLock() { queueLock.store(false, std::memory_order_release); }
+void ReleaseQueueLock() { queueLock.unlock(); }
 
 void ResetToneQueue() {
   ToneQueueHandle.store(0);
   TonePrimed.store(0);
   TonePending.store(0);
   ToneLastAdded.store(0);
-  queueLock.store(false);
 }
 
 

@@ -34,10 +34,19 @@ extern std::atomic<std::uint32_t> ToneLastAdded;
 
 // One lock over the fill block, fill position and write index of every
 // queue. The program thread waits for it, yielding between attempts; the
-// feeder only tries it.
+// feeder only tries it. Released by the thread that took it, on every path
+// (QueueLockHeld releases it when a section ends by an exception).
 void TakeQueueLock();
 bool TryQueueLock();
 void ReleaseQueueLock();
+
+// Releases the queue lock taken before it, when it goes out of scope.
+struct QueueLockHeld {
+  QueueLockHeld() = default;
+  QueueLockHeld(const QueueLockHeld&) = delete;
+  QueueLockHeld& operator=(const QueueLockHeld&) = delete;
+  ~QueueLockHeld() { ReleaseQueueLock(); }
+};
 
 void ResetToneQueue();
 

@@ -22,6 +22,7 @@
 #include "sound/audio_library.h"
 #include "sound/audio_stream.h"
 #include "sound/play_tone.h"
+#include "support/eventually.h"
 #include "wave_recording.h"
 
 namespace terrivox {
@@ -71,12 +72,12 @@ TEST(ToneRecording, TurnChangeSignalPlaysWholeThroughTheLibrary) {
     PlayTone(0, 40);
     PlayTone(1800, 4);
   });
-  program.join();
+  JoinWithin(program, "the tones' hold of the program thread to end");
   // The program is held until about a quarter of a second before the end
   // of the silence; the last tone, the idle flush and the mixer follow.
   SleepMilliseconds(1000);
   feeding.store(false);
-  feeder.join();
+  JoinWithin(feeder, "the feeder thread to end");
   StopAudio();
 
   WaveRecording recording;

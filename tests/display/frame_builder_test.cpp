@@ -63,6 +63,34 @@ TEST_F(FrameBuilderTest, UnchangedPageBuildsNoFrameAndGivesTheWindowNothingToDo)
   EXPECT_EQ(WindowWakeups(), wakes + 1);
 }
 
+// A new colour in a palette entry the page shows is a new picture, though
+// not one pixel's index has changed.
+TEST_F(FrameBuilderTest, PaletteChangeAloneBuildsAndPresentsAFrameInTheNewColours) {
+  StoreByte(DrawingPage().pixels[0], 6);
+  BuildFrame();
+  bool changed = false;
+  const FrameSlot* shown = ChooseShownFrame(&changed);
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->pixels[0], 0xFFAA5500u);  // brown
+  const std::uint64_t first = LatestBuiltOrder.load();
+  const std::uint64_t wakes = WindowWakeups();
+
+  DrawingPage().palette[6] = 0xFF123456u;
+  BuildFrame();
+  EXPECT_GT(LatestBuiltOrder.load(), first);
+  EXPECT_EQ(WindowWakeups(), wakes + 1);
+  shown = ChooseShownFrame(&changed);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(shown->order, LatestBuiltOrder.load());
+  EXPECT_EQ(shown->pixels[0], 0xFF123456u);
+  EXPECT_EQ(shown->pixels[1], 0xFF000000u);  // entry 0 as it was
+  // Built once: the next pass finds nothing new.
+  BuildFrame();
+  EXPECT_EQ(ChooseShownFrame(&changed), shown);
+  EXPECT_FALSE(changed);
+}
+
 TEST_F(FrameBuilderTest, WhilePausedFramesAreBuiltButTheWindowIsNotWoken) {
   Suspended.store(1);
   const std::uint64_t wakes = WindowWakeups();

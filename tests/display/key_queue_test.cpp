@@ -10,6 +10,7 @@
 #include "frame/low_memory.h"
 #include "frame/runtime_errors.h"
 #include "headless/headless_machine.h"
+#include "support/eventually.h"
 
 namespace terrivox {
 namespace {
@@ -136,6 +137,7 @@ TEST(KeyQueue, ProducerAndConsumerOnTwoThreads) {
   });
   int read = 0;
   bool inOrder = true;
+  const HangWatch watch("every key through the queue and the window thread's end");
   while (read < kKeys) {
     const std::string key = ReadKey();
     if (key.empty()) continue;

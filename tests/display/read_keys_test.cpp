@@ -18,6 +18,8 @@
 #include "headless/headless_machine.h"
 #include "host/desktop_platform.h"
 
+#include "support/eventually.h"
+
 namespace terrivox {
 namespace {
 
@@ -178,6 +180,7 @@ TEST_F(DesktopKeyWaitTest, KeysComingFasterThanTheyAreReadAreReturnedEveryOneInO
     for (int i = 0; i < kKeys; ++i) read += ReadKeys(1, 0, 0);
   });
   const bool intime = reader.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  const HangWatch watch("the window thread and the woken reader to end");
   window.join();
   while (reader.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
     if (!QueueFull()) KeyDown('#');

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -42,6 +43,22 @@ std::string WindowTitle(Display* display, Window window) {
   return title;
 }
 
+// Asks the process to end and reaps it; killed if it is still there after
+// 10 s, so that a process that ignores the request cannot hang the test.
+void Terminate(pid_t pid) {
+  kill(pid, SIGTERM);
+  const std::int64_t deadline = NowMs() + 10'000;
+  while (waitpid(pid, nullptr, WNOHANG) == 0) {
+    if (NowMs() >= deadline) {
+      std::fprintf(stderr, "process %d did not end on SIGTERM: killed\n", static_cast<int>(pid));
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      return;
+    }
+    SleepMs(5);
+  }
+}
+
 }  // namespace
 
 XServer::XServer(int width, int height, const std::vector<std::string>& arguments) {
@@ -65,9 +82,18 @@ XServer::XServer(int width, int height, const std::vector<std::string>& argument
     server_ = -1;
     return;
   }
+  // The server writes its display number once it listens: 10 s at most.
   char buffer[32] = {};
   std::size_t got = 0;
+  const std::int64_t deadline = NowMs() + 10'000;
   while (got < sizeof(buffer) - 1) {
+    const std::int64_t left = deadline - NowMs();
+    pollfd wait{pipeFds[0], POLLIN, 0};
+    if (left <= 0 || poll(&wait, 1, static_cast<int>(left)) <= 0) {
+      std::fprintf(stderr, "timed out waiting for Xvfb's display number\n");
+      got = 0;
+      break;
+    }
     const ssize_t n = read(pipeFds[0], buffer + got, 1);
     if (n <= 0 || buffer[got] == '\n') break;
     ++got;
@@ -89,10 +115,7 @@ XServer::XServer(CurrentDisplay) {
 
 XServer::~XServer() {
   if (display_ != nullptr) XCloseDisplay(display_);
-  if (server_ > 0) {
-    kill(server_, SIGTERM);
-    waitpid(server_, nullptr, 0);
-  }
+  if (server_ > 0) Terminate(server_);
 }
 
 Window XServer::FindWindow(const std::string& title) {
@@ -333,10 +356,7 @@ WindowManager::WindowManager(XServer& server) {
 }
 
 WindowManager::~WindowManager() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
+  if (pid_ > 0) Terminate(pid_);
 }
 
 GameProcess::GameProcess(const std::string& executable, const XServer& server, bool captureOutput) {

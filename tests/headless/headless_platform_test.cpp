@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "headless/headless_machine.h"
 #include "numbers/wait_seconds.h"
+#include "platform/platform.h"
 #include "platform/thread_unwind.h"
+#include "support/eventually.h"
 
 namespace terrivox {
 namespace {
@@ -50,6 +53,21 @@ TEST(HeadlessPlatform, ASpentSleepBudgetUnwindsTheProgramThread) {
   }
   // Slices of 9 ms up to the first beyond the budget.
   EXPECT_EQ(platform.ProgramSleptMilliseconds(), 108u);
+}
+
+// A program thread that only sleeps never halts: the wait for a halt says
+// so by name, and the machine's teardown ends the thread at its next sleep.
+TEST(HeadlessPlatform, TeardownEndsAProgramThreadThatNeverHalts) {
+  std::optional<HeadlessMachine> machine(std::in_place);
+  machine->Start([] {
+    for (;;) SleepMilliseconds(10);
+  });
+  const Halt halt = machine->RunUntilHalt(0);
+  EXPECT_EQ(halt, Halt::Running);
+  EXPECT_EQ(::testing::PrintToString(halt), "Running (no halt before the deadline)");
+  EXPECT_EQ(::testing::PrintToString(Halt::AwaitingKey), "AwaitingKey");
+  const HangWatch watch("the torn-down machine's program thread to end");
+  machine.reset();
 }
 
 }  // namespace

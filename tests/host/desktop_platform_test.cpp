@@ -7,6 +7,8 @@
 #include <future>
 #include <thread>
 
+#include "support/eventually.h"
+
 namespace terrivox {
 namespace {
 
@@ -18,6 +20,7 @@ class KeyWait {
   explicit KeyWait(DesktopPlatform& platform)
       : platform_(platform), done_(std::async(std::launch::async, [&platform] { platform.SleepAwaitingKey(10); })) {}
   ~KeyWait() {
+    const HangWatch watch("a woken key wait to end");
     while (done_.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) platform_.WakeProgramThread();
   }
   bool EndsBeforeTheDeadline() { return done_.wait_for(std::chrono::seconds(10)) == std::future_status::ready; }
@@ -67,7 +70,10 @@ TEST(DesktopKeyWait, EveryRoundOfWaitAndWakeEnds) {
       std::this_thread::yield();
     }
   }
-  while (waiter.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) platform.WakeProgramThread();
+  {
+    const HangWatch watch("the woken waiter to end");
+    while (waiter.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) platform.WakeProgramThread();
+  }
   EXPECT_TRUE(intime) << "a wake was lost after " << waitsEnded.load() << " rounds";
   EXPECT_EQ(waitsEnded.load(), kRounds);
 }

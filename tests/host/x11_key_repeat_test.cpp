@@ -7,20 +7,16 @@
 #include <thread>
 #include <vector>
 
-#if TERRIVOX_HAVE_XTEST
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include "support/x_test_window.h"
-#endif
 
 namespace terrivox {
 namespace {
 
 TEST(KeyRepeat, NoConnectionIsRefused) { EXPECT_FALSE(ReportRepeatsAsPresses(nullptr)); }
-
-#if TERRIVOX_HAVE_XTEST
 
 // A window on a connection of its own that receives the key events, and a
 // second connection that presses the keys through XTest.
@@ -87,8 +83,6 @@ TEST_F(KeyRepeatTest, RepeatsComeAsPressesAlone) {
 TEST_F(KeyRepeatTest, OtherwiseEachRepeatIsAReleaseAndAPress) {
   EXPECT_EQ(HoldUntilPresses(3), (std::vector<int>{KeyPress, KeyRelease, KeyPress, KeyRelease, KeyPress}));
 }
-
-#endif
 
 }  // namespace
 }  // namespace terrivox

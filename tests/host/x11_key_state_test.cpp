@@ -4,19 +4,15 @@
 
 #include <string>
 
-#if TERRIVOX_HAVE_XTEST
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include "support/eventually.h"
 #include "support/x_test_window.h"
-#endif
 
 namespace terrivox {
 namespace {
-
-#if TERRIVOX_HAVE_XTEST
 
 // The server reports a lock change on the key-state connection a moment
 // after the key.
@@ -40,20 +36,14 @@ TEST(X11LockKeyOn, FollowsALockSwitchedAfterTheFirstLook) {
   EXPECT_EQ(ReadX11KeyState(PlatformKey::NumLock).toggled, before);
   for (const bool expected : {!before, before}) {  // switched, and back
     tapNumLock();
-    EXPECT_TRUE(Eventually([&] { return X11LockKeyOn(PlatformKey::NumLock) == expected; }))
-        << "Num Lock should be " << (expected ? "on" : "off");
+    EXPECT_TRUE(Eventually(std::string("Num Lock ") + (expected ? "on" : "off"),
+                           [&] { return X11LockKeyOn(PlatformKey::NumLock) == expected; }));
     EXPECT_EQ(ReadX11KeyState(PlatformKey::NumLock).toggled, expected);
     // The other locks are not taken for it.
     EXPECT_EQ(X11LockKeyOn(PlatformKey::CapsLock), ReadX11KeyState(PlatformKey::CapsLock).toggled);
   }
   XCloseDisplay(display);
 }
-
-#else
-
-TEST(X11LockKeyOn, NeedsXTest) { GTEST_SKIP() << "built without the XTEST library"; }
-
-#endif
 
 }  // namespace
 }  // namespace terrivox

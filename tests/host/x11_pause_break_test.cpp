@@ -9,19 +9,15 @@
 #include "headless/headless_machine.h"
 #include "host/window_keys.h"
 
-#if TERRIVOX_HAVE_XTEST
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include "support/eventually.h"
 #include "support/x_test_window.h"
-#endif
 
 namespace terrivox {
 namespace {
-
-#if TERRIVOX_HAVE_XTEST
 
 class PauseBreakWatcherTest : public ::testing::Test {
  protected:
@@ -62,11 +58,11 @@ class PauseBreakWatcherTest : public ::testing::Test {
 TEST_F(PauseBreakWatcherTest, PausePausesTheProgram) {
   StartPauseBreakWatcher(window_, KeyboardKeyEvents());
   Key(pause_, true);
-  ASSERT_TRUE(Eventually([] { return (Suspended.load() & 1) != 0; }));
+  ASSERT_TRUE(Eventually("the program paused", [] { return (Suspended.load() & 1) != 0; }));
   EXPECT_TRUE(EventIsPending());
   EXPECT_TRUE(HeldKeysContain(kKeyPause));
   Key(pause_, false);
-  ASSERT_TRUE(Eventually([] { return !HeldKeysContain(kKeyPause); }));
+  ASSERT_TRUE(Eventually("Pause released", [] { return !HeldKeysContain(kKeyPause); }));
   EXPECT_EQ(EndRequested.load(), 0);
 }
 
@@ -74,13 +70,13 @@ TEST_F(PauseBreakWatcherTest, CtrlPauseIsBreakAndEndsTheProgram) {
   StartPauseBreakWatcher(window_, KeyboardKeyEvents());
   Key(control_, true);
   Key(pause_, true);
-  ASSERT_TRUE(Eventually([] { return EndRequested.load() != 0; }));
+  ASSERT_TRUE(Eventually("the end requested", [] { return EndRequested.load() != 0; }));
   EXPECT_TRUE(HeldKeysContain(kKeyBreak));
   EXPECT_EQ(Suspended.load() & 1, 0);
   // Ctrl goes up first: the release still releases Break.
   Key(control_, false);
   Key(pause_, false);
-  ASSERT_TRUE(Eventually([] { return !HeldKeysContain(kKeyBreak); }));
+  ASSERT_TRUE(Eventually("Break released", [] { return !HeldKeysContain(kKeyBreak); }));
   EXPECT_FALSE(HeldKeysContain(kKeyPause));
 }
 
@@ -91,17 +87,11 @@ TEST_F(PauseBreakWatcherTest, OtherKeysAreLeftToTheWindow) {
   Key(a, true);
   Key(a, false);
   Key(pause_, true);  // a marker: once it is seen, the letter has been passed over
-  ASSERT_TRUE(Eventually([] { return HeldKeysContain(kKeyPause); }));
+  ASSERT_TRUE(Eventually("Pause held", [] { return HeldKeysContain(kKeyPause); }));
   EXPECT_FALSE(HeldKeysContain('a'));
   EXPECT_EQ(HeldKeyCount(), 1u);
   Key(pause_, false);
 }
-
-#else
-
-TEST(PauseBreakWatcher, NeedsXTest) { GTEST_SKIP() << "built without the XTEST library"; }
-
-#endif
 
 }  // namespace
 }  // namespace terrivox

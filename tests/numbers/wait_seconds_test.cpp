@@ -11,6 +11,7 @@
 #include "frame/run_state.h"
 #include "frame/runtime_errors.h"
 #include "headless/headless_machine.h"
+#include "support/eventually.h"
 
 namespace terrivox {
 namespace {
@@ -87,11 +88,8 @@ void PassPauseLooks(HeadlessMachine& machine, int looks) {
 // Waits (for real, with a deadline) until the running program thread has
 // slept `count` times in all.
 void AwaitSleepCount(HeadlessPlatform& platform, std::uint64_t count) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (platform.ProgramSleepCount() < count) {
-    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the program thread stopped sleeping";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  ASSERT_TRUE(Eventually("the program thread's sleep number " + std::to_string(count),
+                         [&] { return platform.ProgramSleepCount() >= count; }));
 }
 
 TEST(WaitSeconds, APauseHoldsTheWaitAtTheCheckAfterTheFirstSlice) {
@@ -134,11 +132,7 @@ TEST(WaitSeconds, AnErrorRaisedDuringTheWaitIsShownByTheNextCheck) {
   RaiseError(kIllegalFunctionCall);
   Suspended.store(0);
   platform.Resume();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (platform.Dialogs().empty()) {
-    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no dialog";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  ASSERT_TRUE(Eventually("the error's dialog", [&] { return !platform.Dialogs().empty(); }));
   // Answered Yes: the error is cleared and the wait goes on in 9 ms slices.
   AwaitSleepCount(platform, platform.ProgramSleepCount() + 3);
   StopProgram.store(1);

@@ -17,6 +17,7 @@
 #include "screen/screen_image.h"
 #include "screen/screen_mode.h"
 #include "screen/text_output.h"
+#include "support/eventually.h"
 
 namespace terrivox {
 namespace {
@@ -88,11 +89,14 @@ TEST(Shutdown, CloseRequestEndsTheProcessThroughTheRuntimeThreads) {
   PresentationRunning.store(1);
   std::thread presentation(PresentationThreadBody);
   CloseRequests.fetch_or(1);
-  // The shutdown waits for the program thread to park at its next poll.
-  while (StopProgram.load() == 0) std::this_thread::yield();
-  machine.platform().Resume();
-  presentation.join();
-  eventTimer.join();
+  {
+    const HangWatch watch("the close request to end the runtime threads");
+    // The shutdown waits for the program thread to park at its next poll.
+    while (StopProgram.load() == 0) std::this_thread::yield();
+    machine.platform().Resume();
+    presentation.join();
+    eventTimer.join();
+  }
   EXPECT_EQ(machine.platform().ExitStatus(), 0);
   EXPECT_EQ(ShutdownAcks.load(), kProgramThreadParked | kEventTimerEnded);
   EXPECT_EQ(machine.RunUntilHalt(), Halt::Parked);
@@ -121,8 +125,8 @@ TEST(Shutdown, EndRequestedByTheProgramEndsTheProcess) {
   std::thread eventTimer(EventTimerThreadBody);
   std::thread presentation(PresentationThreadBody);
   machine.Start([] { ExitProgram(); });
-  presentation.join();
-  eventTimer.join();
+  JoinWithin(presentation, "the presentation thread to end");
+  JoinWithin(eventTimer, "the event-timer thread to end");
   EXPECT_EQ(machine.platform().ExitStatus(), 0);
   EXPECT_TRUE(machine.platform().Dialogs().empty());
 }

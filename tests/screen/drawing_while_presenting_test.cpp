@@ -13,6 +13,7 @@
 #include "screen/pixels.h"
 #include "screen/region_fill.h"
 #include "screen_fixture.h"
+#include "support/eventually.h"
 
 namespace terrivox {
 namespace {
@@ -37,6 +38,7 @@ TEST_F(DrawingWhilePresenting, EveryPrimitiveDrawsWhileFramesAreBuilt) {
   std::vector<std::uint32_t> block(117);
   const ArraySlice buffer = SliceOfArray(block.data(), 117);
   const std::uint32_t lineMask = kLineFirstPointGiven | kLineColorGiven;
+  const HangWatch watch("three frames built while drawing, and the presenter's end");
   for (int round = 0; round < 40 || frames.load() < 3; ++round) {
     const auto colour = static_cast<std::uint32_t>(round % 15 + 1);
     DrawLine(0, 0, 319, 199, colour, kBoxOutlineKind, 0, lineMask);

@@ -11,6 +11,7 @@
 #include "headless/headless_machine.h"
 #include "screen/screen_image.h"
 #include "screen/text_output.h"
+#include "support/eventually.h"
 
 namespace terrivox {
 namespace {
@@ -164,11 +165,7 @@ TEST(SetScreenMode, AShutdownDuringTheModeChangeParksTheProgram) {
   HeadlessMachine machine;
   PresentationRunning.store(1);  // no builder runs to answer
   machine.Start([] { SetScreenMode(7, 0, 0, kModeGiven); });
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (ModeChangeRequest.load() != kModeChangeRequested) {
-    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no mode change was requested";
-    std::this_thread::yield();
-  }
+  ASSERT_TRUE(Eventually("the mode change request", [] { return ModeChangeRequest.load() == kModeChangeRequested; }));
   StopProgram.store(1);
   RequestEvent();
   const Halt halt = machine.RunUntilHalt();

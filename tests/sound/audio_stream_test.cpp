@@ -10,6 +10,7 @@
 #include "sound/play_tone.h"
 #include "sound/sample_queue.h"
 #include "sound_fixture.h"
+#include "support/eventually.h"
 
 namespace terrivox {
 namespace {
@@ -362,7 +363,9 @@ TEST_F(AudioStream, TheRecordsOfPlayedSoundAreBounded) {
 TEST_F(AudioStream, FeedingWhileTheProgramQueues) {
   machine.Start([] { PlayTone(130, 30); });
   std::vector<std::int16_t> played;
+  const Deadline deadline("the program thread to queue the tone and park");
   for (;;) {
+    ASSERT_TRUE(deadline.InTime());
     PumpAudio();
     if (ToneQueueHandle.load() != 0) PlayRecordedBuffers(ToneSource(), 1);
     if (machine.platform().CurrentHalt() == Halt::Parked) break;

@@ -14,6 +14,7 @@
 #include "sound/sample_queue.h"
 #include "sound/tone_queue.h"
 #include "sound_fixture.h"
+#include "support/eventually.h"
 
 namespace terrivox {
 namespace {
@@ -219,7 +220,9 @@ TEST(PlayTone, ALongToneIsSynthesisedAsTheQueueDrains) {
 
   // This thread feeds and plays while the program holds: ten blocks first.
   const AudioName source = ToneSource();
+  const Deadline firstBlocks("ten blocks of the held tone to play");
   for (int played = 0; played < 10;) {
+    ASSERT_TRUE(firstBlocks.InTime());
     PumpAudio();
     played += PlayRecordedBuffers(source, 1);
   }
@@ -227,9 +230,9 @@ TEST(PlayTone, ALongToneIsSynthesisedAsTheQueueDrains) {
   // interleaving, the tone arrives whole and in order.
   Suspended.store(0);
   machine.platform().Resume();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const Deadline holdEnd("the tone's hold to end");
   while (machine.platform().CurrentHalt() != Halt::Parked) {
-    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the tone's hold did not end";
+    ASSERT_TRUE(holdEnd.InTime());
     PumpAudio();
     PlayRecordedBuffers(source, 1);
   }

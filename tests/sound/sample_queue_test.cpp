@@ -8,6 +8,7 @@
 #include "sound/play_tone.h"
 #include "sound/sample_queue.h"
 #include "sound_fixture.h"
+#include "support/eventually.h"
 
 namespace terrivox {
 namespace {
@@ -155,7 +156,8 @@ TEST(QueueLock, AddSampleFrameWaitsYieldingWhileTheLockIsHeld) {
   TakeQueueLock();
   machine.Start([handle] { AddSampleFrame(0.5f, 0.5f, handle, kRightGiven | kHandleGiven); });
   // The program thread yields (zero-length sleeps) until the lock is free.
-  while (machine.platform().ProgramSleeps().size() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(Eventually("three yields of the program thread",
+                         [&] { return machine.platform().ProgramSleeps().size() >= 3; }));
   EXPECT_EQ(FindSoundQueue(handle)->fillPosition.load(), 0);
   for (std::uint32_t sleep : machine.platform().ProgramSleeps()) EXPECT_EQ(sleep, 0u);
   ReleaseQueueLock();

@@ -1,3 +1,5 @@
+// Google Test before Xlib, whose None macro its headers cannot take.
+#include "support/eventually.h"
 #include "support/x_test_window.h"
 
 #include <cstdlib>
@@ -19,6 +21,7 @@ Window MapFocusedTestWindow(Display* display, long eventMask) {
   const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 64, 64, 0, 0, 0);
   XSelectInput(display, window, eventMask | StructureNotifyMask);
   XMapWindow(display, window);
+  const HangWatch watch("the test window to be mapped");
   XEvent mapped;
   do XNextEvent(display, &mapped);
   while (mapped.type != MapNotify || mapped.xmap.window != window);
