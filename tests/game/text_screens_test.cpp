@@ -215,7 +215,11 @@ TEST(GameTextScreens, InstructionsQuestionShowsThePagesOnlyForY) {
     ASSERT_EQ(driver.Start(), Halt::AwaitingKey);
     ASSERT_EQ(driver.Type(" "), Halt::AwaitingKey);
     ASSERT_EQ(driver.Press(answer.key), Halt::AwaitingKey);
-    EXPECT_EQ(TextRow(2) == std::string(kPage1[0].text) + "  ", answer.takesNamedBranch);
+    // Appended rather than concatenated: GCC 12 warns falsely (array-bounds)
+    // on operator+ of a string and a literal here.
+    std::string firstRow(kPage1[0].text);
+    firstRow.append("  ");
+    EXPECT_EQ(TextRow(2) == firstRow, answer.takesNamedBranch);
     EXPECT_EQ(OnBattleBoard(), !answer.takesNamedBranch);
   }
 }
