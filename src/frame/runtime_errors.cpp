@@ -7,7 +7,7 @@
 
 namespace terrivox {
 
-std::atomic<std::uint32_t> PendingError{0};
+MachineRecord<ErrorCells> ErrorsRecord;
 
 namespace {
 
@@ -87,8 +87,8 @@ constexpr MessageEntry kErrorMessages[] = {
     {313, "Source and destination memory have been freed"},
 };
 
-// The thread that shows the critical error's box; no thread before the first.
-std::atomic<std::thread::id> criticalReporter{};
+// The thread that shows the critical error's box.
+constexpr std::atomic<std::thread::id>& criticalReporter = ErrorsRecord->criticalReporter;
 
 bool IsCriticalNumber(std::int32_t number) {
   return number == 11 || number == 256 || number == 257 || (number >= 502 && number <= 518);
@@ -112,8 +112,6 @@ bool IsCriticalNumber(std::int32_t number) {
 }
 
 }  // namespace
-
-void ResetCriticalErrors() { criticalReporter.store(std::thread::id{}); }
 
 void ClearPendingError() { PendingError.store(0, std::memory_order_relaxed); }
 
