@@ -13,48 +13,48 @@ namespace terrivox {
 
 namespace {
 
-std::map<ALuint, std::deque<ALuint>> queuedBuffers;  // by source, oldest first
-ALuint nextAudioName = 1;
+std::map<AudioName, std::deque<AudioName>> queuedBuffers;  // by source, oldest first
+AudioName nextAudioName = 1;
 char deviceToken, contextToken;
 
 }  // namespace
 
 const AudioLibrary& InstantPlaybackLibrary() {
   static const AudioLibrary library{
-      [](const ALCchar*) { return reinterpret_cast<ALCdevice*>(&deviceToken); },
-      [](ALCdevice*, const ALCint*) { return reinterpret_cast<ALCcontext*>(&contextToken); },
-      [](ALCcontext*) -> ALCboolean { return ALC_TRUE; },
-      [](ALenum, ALfloat, ALfloat, ALfloat) {},
-      [](ALenum, const ALfloat*) {},
-      [](ALenum) {},
-      [](ALsizei count, ALuint* names) {
-        for (ALsizei i = 0; i < count; ++i) queuedBuffers[names[i] = nextAudioName++];
+      [](const char*) { return reinterpret_cast<AudioDevice*>(&deviceToken); },
+      [](AudioDevice*, const int*) { return reinterpret_cast<AudioContext*>(&contextToken); },
+      [](AudioContext*) -> bool { return true; },
+      [](AudioEnum, float, float, float) {},
+      [](AudioEnum, const float*) {},
+      [](AudioEnum) {},
+      [](int count, AudioName* names) {
+        for (int i = 0; i < count; ++i) queuedBuffers[names[i] = nextAudioName++];
       },
-      [](ALsizei count, ALuint* names) {
-        for (ALsizei i = 0; i < count; ++i) names[i] = nextAudioName++;
+      [](int count, AudioName* names) {
+        for (int i = 0; i < count; ++i) names[i] = nextAudioName++;
       },
-      [](ALuint source, ALenum parameter, ALint* value) {
+      [](AudioName source, AudioEnum parameter, int* value) {
         // Every queued buffer has played already; the source is idle.
-        const bool count = parameter == AL_BUFFERS_PROCESSED || parameter == AL_BUFFERS_QUEUED;
-        *value = count ? static_cast<ALint>(queuedBuffers[source].size()) : AL_STOPPED;
+        const bool count = parameter == kAudioBuffersProcessed || parameter == kAudioBuffersQueued;
+        *value = count ? static_cast<int>(queuedBuffers[source].size()) : kAudioStopped;
       },
-      [](ALuint source, ALsizei count, ALuint* names) {
-        std::deque<ALuint>& queue = queuedBuffers[source];
-        for (ALsizei i = 0; i < count && !queue.empty(); ++i) {
+      [](AudioName source, int count, AudioName* names) {
+        std::deque<AudioName>& queue = queuedBuffers[source];
+        for (int i = 0; i < count && !queue.empty(); ++i) {
           names[i] = queue.front();
           queue.pop_front();
         }
       },
-      [](ALuint, ALenum, const ALvoid*, ALsizei, ALsizei) {},
-      [](ALuint source, ALsizei count, const ALuint* names) {
+      [](AudioName, AudioEnum, const void*, int, int) {},
+      [](AudioName source, int count, const AudioName* names) {
         queuedBuffers[source].insert(queuedBuffers[source].end(), names, names + count);
       },
-      [](ALuint) {},
-      [](ALsizei count, const ALuint* names) {
-        for (ALsizei i = 0; i < count; ++i) queuedBuffers.erase(names[i]);
+      [](AudioName) {},
+      [](int count, const AudioName* names) {
+        for (int i = 0; i < count; ++i) queuedBuffers.erase(names[i]);
       },
-      [](ALsizei, const ALuint*) {},
-      [](ALCdevice*) -> ALCboolean { return ALC_TRUE; },
+      [](int, const AudioName*) {},
+      [](AudioDevice*) -> bool { return true; },
   };
   return library;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the layers of src/: a file may include only headers of its own
-# layer and of the layers below it. Lists every include that breaks the rule
-# and fails if there is one.
+# layer and of the layers below it, and only the host layer includes the
+# host libraries (freeglut, GLEW, OpenGL, X11, OpenAL, SDL). Lists every
+# include that breaks the rule and fails if there is one.
 #
 # The layers, lowest first (each a folder of src/ and a library in
 # CMakeLists.txt):
@@ -60,6 +61,13 @@ while IFS= read -r match; do
     violations=$((violations + 1))
   fi
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src --include='*.cpp' --include='*.h')
+
+# The host libraries' headers: the host layer's alone.
+while IFS= read -r match; do
+  echo "${match%%:#*}: includes a host library outside src/host: ${match#*:*:}"
+  violations=$((violations + 1))
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(GL|AL|X11|SDL2)/' src --include='*.cpp' --include='*.h' |
+  grep -v '^src/host/')
 
 if [ "$violations" -gt 0 ]; then
   echo "includes: $violations against the layers"

@@ -6,7 +6,11 @@
 // the Ctrl rule turns the control character back into its letter (the
 // KeyTranslation table applies Ctrl itself), and character 127 becomes the
 // Delete key. The modifier mask is an argument, so that the functions can be
-// driven directly.
+// driven directly. The other keys the window reports are special keys; the
+// host layer maps its window library's codes to them, and ignores the keys
+// it has none for (the lock keys among them).
+
+#include <cstdint>
 
 #include "display/key_codes.h"
 
@@ -22,5 +26,17 @@ KeyCode CharacterKeyCode(unsigned char character, int modifiers);
 
 void CharacterKeyDown(unsigned char character, int modifiers);
 void CharacterKeyUp(unsigned char character, int modifiers);
+
+// The keys the window reports apart from characters.
+enum class SpecialKey : std::uint8_t {
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Left, Up, Right, Down, PageUp, PageDown, Home, End, Insert,
+  LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
+};
+
+KeyCode SpecialKeyCode(SpecialKey key);
+
+void SpecialKeyDown(SpecialKey key);
+void SpecialKeyUp(SpecialKey key);
 
 }  // namespace terrivox

@@ -9,7 +9,7 @@ namespace terrivox {
 
 ErrorDialogText FormatErrorDialog(std::uint32_t error, std::uint32_t statement) {
   ErrorDialogText dialog;
-  dialog.critical = error >= 300 && error <= 313;
+  dialog.critical = IsCriticalDialogNumber(error);
   dialog.caption = (dialog.critical ? "Critical Error #" : "Unhandled Error #") + std::to_string(error);
   dialog.text = "Line: " + std::to_string(statement) + " (in main module)\n";
   dialog.text += ErrorMessage(error);

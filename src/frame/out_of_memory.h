@@ -19,8 +19,6 @@
 
 namespace terrivox {
 
-constexpr std::int32_t kOutOfMemory = 257;
-
 // Installs the new-handler (start-up; a headless machine installs it again).
 void InstallOutOfMemoryHandler();
 // Puts back the handler that was in force before (a headless machine's end).

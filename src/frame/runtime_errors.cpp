@@ -11,87 +11,130 @@ MachineRecord<ErrorCells> ErrorsRecord;
 
 namespace {
 
-struct MessageEntry {
-  std::uint32_t number;
-  std::string_view text;
+// How an error ends.
+enum class ErrorKind : std::uint8_t {
+  Dialog,          // pending; the dialog asks whether to continue
+  CriticalDialog,  // pending; the dialog says so with OK, then the process ends
+  Critical,        // never pending: one message box, then the process ends
 };
 
-constexpr MessageEntry kErrorMessages[] = {
-    {1, "NEXT without FOR"},
-    {2, "Syntax error"},
-    {3, "RETURN without GOSUB"},
-    {4, "Out of DATA"},
-    {5, "Illegal function call"},
-    {6, "Overflow"},
-    {7, "Out of memory"},
-    {8, "Label not defined"},
-    {9, "Subscript out of range"},
-    {10, "Duplicate definition"},
-    {12, "Illegal in direct mode"},
-    {13, "Type mismatch"},
-    {14, "Out of string space"},
-    {16, "String formula too complex"},
-    {17, "Cannot continue"},
-    {18, "Function not defined"},
-    {19, "No RESUME"},
-    {20, "RESUME without error"},
-    {24, "Device timeout"},
-    {25, "Device fault"},
-    {26, "FOR without NEXT"},
-    {27, "Out of paper"},
-    {29, "WHILE without WEND"},
-    {30, "WEND without WHILE"},
-    {33, "Duplicate label"},
-    {35, "Subprogram not defined"},
-    {37, "Argument-count mismatch"},
-    {38, "Array not defined"},
-    {40, "Variable required"},
-    {50, "FIELD overflow"},
-    {51, "Internal error"},
-    {52, "Bad file name or number"},
-    {53, "File not found"},
-    {54, "Bad file mode"},
-    {55, "File already open"},
-    {56, "FIELD statement active"},
-    {57, "Device I/O error"},
-    {58, "File already exists"},
-    {59, "Bad record length"},
-    {61, "Disk full"},
-    {62, "Input past end of file"},
-    {63, "Bad record number"},
-    {64, "Bad file name"},
-    {67, "Too many files"},
-    {68, "Device unavailable"},
-    {69, "Communication-buffer overflow"},
-    {70, "Permission denied"},
-    {71, "Disk not ready"},
-    {72, "Disk-media error"},
-    {73, "Feature unavailable"},
-    {74, "Rename across disks"},
-    {75, "Path/File access error"},
-    {76, "Path not found"},
-    {258, "Invalid handle"},
-    {300, "Memory region out of range"},
-    {301, "Invalid size"},
-    {302, "Source memory region out of range"},
-    {303, "Destination memory region out of range"},
-    {304, "Source and destination memory regions out of range"},
-    {305, "Source memory has been freed"},
-    {306, "Destination memory has been freed"},
-    {307, "Memory already freed"},
-    {308, "Memory has been freed"},
-    {309, "Memory not initialized"},
-    {310, "Source memory not initialized"},
-    {311, "Destination memory not initialized"},
-    {312, "Source and destination memory not initialized"},
-    {313, "Source and destination memory have been freed"},
+struct ErrorEntry {
+  std::uint32_t number;
+  ErrorKind kind;
+  std::string_view message;
+  std::string_view criticalCaption = {};  // the box's caption, for Critical
+};
+
+constexpr ErrorKind kDialog = ErrorKind::Dialog;
+constexpr ErrorKind kCriticalDialog = ErrorKind::CriticalDialog;
+constexpr ErrorKind kCritical = ErrorKind::Critical;
+
+constexpr ErrorEntry kErrors[] = {
+    {1, kDialog, "NEXT without FOR"},
+    {2, kDialog, "Syntax error"},
+    {3, kDialog, "RETURN without GOSUB"},
+    {4, kDialog, "Out of DATA"},
+    {5, kDialog, "Illegal function call"},
+    {6, kDialog, "Overflow"},
+    {7, kDialog, "Out of memory"},
+    {8, kDialog, "Label not defined"},
+    {9, kDialog, "Subscript out of range"},
+    {10, kDialog, "Duplicate definition"},
+    {11, kCritical, "Division by zero", "Critical Error"},
+    {12, kDialog, "Illegal in direct mode"},
+    {13, kDialog, "Type mismatch"},
+    {14, kDialog, "Out of string space"},
+    {16, kDialog, "String formula too complex"},
+    {17, kDialog, "Cannot continue"},
+    {18, kDialog, "Function not defined"},
+    {19, kDialog, "No RESUME"},
+    {20, kDialog, "RESUME without error"},
+    {24, kDialog, "Device timeout"},
+    {25, kDialog, "Device fault"},
+    {26, kDialog, "FOR without NEXT"},
+    {27, kDialog, "Out of paper"},
+    {29, kDialog, "WHILE without WEND"},
+    {30, kDialog, "WEND without WHILE"},
+    {33, kDialog, "Duplicate label"},
+    {35, kDialog, "Subprogram not defined"},
+    {37, kDialog, "Argument-count mismatch"},
+    {38, kDialog, "Array not defined"},
+    {40, kDialog, "Variable required"},
+    {50, kDialog, "FIELD overflow"},
+    {51, kDialog, "Internal error"},
+    {52, kDialog, "Bad file name or number"},
+    {53, kDialog, "File not found"},
+    {54, kDialog, "Bad file mode"},
+    {55, kDialog, "File already open"},
+    {56, kDialog, "FIELD statement active"},
+    {57, kDialog, "Device I/O error"},
+    {58, kDialog, "File already exists"},
+    {59, kDialog, "Bad record length"},
+    {61, kDialog, "Disk full"},
+    {62, kDialog, "Input past end of file"},
+    {63, kDialog, "Bad record number"},
+    {64, kDialog, "Bad file name"},
+    {67, kDialog, "Too many files"},
+    {68, kDialog, "Device unavailable"},
+    {69, kDialog, "Communication-buffer overflow"},
+    {70, kDialog, "Permission denied"},
+    {71, kDialog, "Disk not ready"},
+    {72, kDialog, "Disk-media error"},
+    {73, kDialog, "Feature unavailable"},
+    {74, kDialog, "Rename across disks"},
+    {75, kDialog, "Path/File access error"},
+    {76, kDialog, "Path not found"},
+    {256, kCritical, "Out of stack space", "Critical Error"},
+    {257, kCritical, "Out of memory", "Critical Error #1"},
+    {258, kDialog, "Invalid handle"},
+    {300, kCriticalDialog, "Memory region out of range"},
+    {301, kCriticalDialog, "Invalid size"},
+    {302, kCriticalDialog, "Source memory region out of range"},
+    {303, kCriticalDialog, "Destination memory region out of range"},
+    {304, kCriticalDialog, "Source and destination memory regions out of range"},
+    {305, kCriticalDialog, "Source memory has been freed"},
+    {306, kCriticalDialog, "Destination memory has been freed"},
+    {307, kCriticalDialog, "Memory already freed"},
+    {308, kCriticalDialog, "Memory has been freed"},
+    {309, kCriticalDialog, "Memory not initialized"},
+    {310, kCriticalDialog, "Source memory not initialized"},
+    {311, kCriticalDialog, "Destination memory not initialized"},
+    {312, kCriticalDialog, "Source and destination memory not initialized"},
+    {313, kCriticalDialog, "Source and destination memory have been freed"},
+    {502, kCritical, "Out of memory", "Critical Error #2"},
+    {503, kCritical, "Out of memory", "Critical Error #3"},
+    {504, kCritical, "Out of memory", "Critical Error #4"},
+    {505, kCritical, "Out of memory", "Critical Error #5"},
+    {506, kCritical, "Out of memory", "Critical Error #6"},
+    {507, kCritical, "Out of memory", "Critical Error #7"},
+    {508, kCritical, "Out of memory", "Critical Error #8"},
+    {509, kCritical, "Out of memory", "Critical Error #9"},
+    {510, kCritical, "Out of memory", "Critical Error #10"},
+    {511, kCritical, "Out of memory", "Critical Error #11"},
+    {512, kCritical, "Out of memory", "Critical Error #12"},
+    {513, kCritical, "Out of memory", "Critical Error #13"},
+    {514, kCritical, "Out of memory", "Critical Error #14"},
+    {515, kCritical, "Out of memory", "Critical Error #15"},
+    {516, kCritical, "Out of memory", "Critical Error #16"},
+    {517, kCritical, "Out of memory", "Critical Error #17"},
+    {518, kCritical, "Out of memory", "Critical Error #18"},
 };
 
 // The thread that shows the critical error's box.
 constexpr std::atomic<std::thread::id>& criticalReporter = ErrorsRecord->criticalReporter;
 
+// The row of a number (the runtime's signed numbers and the dialog's
+// unsigned ones alike); null when the table has none.
+const ErrorEntry* FindError(std::int64_t number) {
+  for (const ErrorEntry& entry : kErrors) {
+    if (entry.number == number) return &entry;
+  }
+  return nullptr;
+}
+
 bool IsCriticalNumber(std::int32_t number) {
-  return number == 11 || number == 256 || number == 257 || (number >= 502 && number <= 518);
+  const ErrorEntry* entry = FindError(number);
+  return entry != nullptr && entry->kind == kCritical;
 }
 
 // One box, then the end of the process. The box's texts need memory too: an
@@ -116,23 +159,20 @@ bool IsCriticalNumber(std::int32_t number) {
 void ClearPendingError() { PendingError.store(0, std::memory_order_relaxed); }
 
 std::string_view ErrorMessage(std::uint32_t number) {
-  for (const MessageEntry& entry : kErrorMessages) {
-    if (entry.number == number) return entry.text;
-  }
-  return "Unprintable error";
+  const ErrorEntry* entry = FindError(number);
+  if (entry == nullptr || entry->kind == kCritical) return "Unprintable error";
+  return entry->message;
+}
+
+bool IsCriticalDialogNumber(std::uint32_t number) {
+  const ErrorEntry* entry = FindError(number);
+  return entry != nullptr && entry->kind == kCriticalDialog;
 }
 
 bool FindCriticalError(std::int32_t number, CriticalError* critical) {
-  if (!IsCriticalNumber(number)) return false;
-  if (number == 11) {
-    *critical = {"Critical Error", "Division by zero"};
-  } else if (number == 256) {
-    *critical = {"Critical Error", "Out of stack space"};
-  } else if (number == 257) {
-    *critical = {"Critical Error #1", "Out of memory"};
-  } else {
-    *critical = {"Critical Error #" + std::to_string(number - 500), "Out of memory"};
-  }
+  const ErrorEntry* entry = FindError(number);
+  if (entry == nullptr || entry->kind != kCritical) return false;
+  *critical = {std::string(entry->criticalCaption), entry->message};
   return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// Runtime errors: the pending error, RaiseError, the message table and the
-// critical numbers that end the process at once.
+// Runtime errors: the pending error, RaiseError, and the one table of error
+// numbers with their messages and how each ends: shown by the error dialog,
+// shown by it as critical (OK, then the end of the process), or critical at
+// once (one message box, then the end of the process).
 //
 // Convention: an operation that fails calls RaiseError(number); the first
 // error of a statement becomes pending and sets EventPending; every runtime
@@ -26,7 +28,10 @@ enum RuntimeError : std::uint32_t {
   kTypeMismatch = 13,
   kBadFileNameOrNumber = 52,
   kOutOfStackSpace = 256,
+  kOutOfMemory = 257,
   kInvalidHandle = 258,
+  kImageTableCannotGrow = 502,
+  kImageStackCannotGrow = 503,
 };
 
 // The module's record: the pending error, and the thread that shows a
@@ -47,8 +52,13 @@ void ClearPendingError();
 // number. Critical numbers show their message box and end the process.
 std::uint32_t RaiseError(std::int32_t number);
 
-// The dialog's message for a number: "Unprintable error" when not listed.
+// The dialog's message for a number: "Unprintable error" when not listed
+// (or critical at once: those never reach the dialog).
 std::string_view ErrorMessage(std::uint32_t number);
+
+// Whether the error dialog shows the number as critical (300 to 313): with
+// an OK button, after which the process ends.
+bool IsCriticalDialogNumber(std::uint32_t number);
 
 // Critical numbers handled by RaiseError itself; false for any other number.
 struct CriticalError {

@@ -5,6 +5,7 @@
 #include "platform/thread_unwind.h"
 #include "runtime/runtime_startup.h"
 #include "screen/screen_image.h"
+#include "sound/audio_library.h"
 #include "sound/audio_stream.h"
 
 namespace terrivox {

@@ -15,15 +15,15 @@ namespace {
 
 struct Source {
   RecordedSource view;
-  std::deque<ALuint> queue;  // the first view.processed entries have played
+  std::deque<AudioName> queue;  // the first view.processed entries have played
   std::deque<HandedBlock> handed;  // the last kKeptHandedBlocks
   std::vector<std::int16_t> played;  // up to twice kKeptPlayedFrames frames
   std::uint64_t droppedFrames = 0;  // played frames no longer in `played`
 };
 
 struct Buffer {
-  ALenum format = 0;
-  ALsizei frequency = 0;
+  AudioEnum format = 0;
+  int frequency = 0;
   std::vector<std::int16_t> samples;
 };
 
@@ -31,9 +31,9 @@ struct Recorder {
   std::mutex lock;
   std::deque<const char*> calls;  // the last kKeptAudioCalls
   std::vector<std::string> errors;
-  std::map<ALuint, Source> sources;
-  std::map<ALuint, Buffer> buffers;
-  ALuint nextName = 1;
+  std::map<AudioName, Source> sources;
+  std::map<AudioName, Buffer> buffers;
+  AudioName nextName = 1;
   bool failDeviceOpen = false;
   bool failContextCreation = false;
 };
@@ -56,70 +56,70 @@ std::unique_lock<std::mutex> Record(const char* call) {
 
 void Fail(const std::string& problem) { TheRecorder().errors.push_back(problem); }
 
-Source* FindSource(ALuint name, const char* call) {
+Source* FindSource(AudioName name, const char* call) {
   auto found = TheRecorder().sources.find(name);
   if (found != TheRecorder().sources.end()) return &found->second;
   Fail(std::string(call) + ": no source " + std::to_string(name));
   return nullptr;
 }
 
-bool BufferQueuedAnywhere(ALuint name) {
+bool BufferQueuedAnywhere(AudioName name) {
   for (auto& [sourceName, source] : TheRecorder().sources) {
     if (std::find(source.queue.begin(), source.queue.end(), name) != source.queue.end()) return true;
   }
   return false;
 }
 
-ALCdevice* OpenDevice(const ALCchar*) {
+AudioDevice* OpenDevice(const char*) {
   auto guard = Record("alcOpenDevice");
   if (TheRecorder().failDeviceOpen) return nullptr;
-  return reinterpret_cast<ALCdevice*>(&deviceToken);
+  return reinterpret_cast<AudioDevice*>(&deviceToken);
 }
 
-ALCcontext* CreateContext(ALCdevice*, const ALCint*) {
+AudioContext* CreateContext(AudioDevice*, const int*) {
   auto guard = Record("alcCreateContext");
   if (TheRecorder().failContextCreation) return nullptr;
-  return reinterpret_cast<ALCcontext*>(&contextToken);
+  return reinterpret_cast<AudioContext*>(&contextToken);
 }
 
-ALCboolean MakeContextCurrent(ALCcontext*) {
+bool MakeContextCurrent(AudioContext*) {
   auto guard = Record("alcMakeContextCurrent");
-  return ALC_TRUE;
+  return true;
 }
 
-void Listener3f(ALenum, ALfloat, ALfloat, ALfloat) { auto guard = Record("alListener3f"); }
-void Listenerfv(ALenum, const ALfloat*) { auto guard = Record("alListenerfv"); }
-void DistanceModel(ALenum) { auto guard = Record("alDistanceModel"); }
+void Listener3f(AudioEnum, float, float, float) { auto guard = Record("alListener3f"); }
+void Listenerfv(AudioEnum, const float*) { auto guard = Record("alListenerfv"); }
+void DistanceModel(AudioEnum) { auto guard = Record("alDistanceModel"); }
 
-void GenSources(ALsizei count, ALuint* names) {
+void GenSources(int count, AudioName* names) {
   auto guard = Record("alGenSources");
-  for (ALsizei i = 0; i < count; ++i) {
+  for (int i = 0; i < count; ++i) {
     names[i] = TheRecorder().nextName++;
     TheRecorder().sources[names[i]] = Source{};
   }
 }
 
-void GenBuffers(ALsizei count, ALuint* names) {
+void GenBuffers(int count, AudioName* names) {
   auto guard = Record("alGenBuffers");
-  for (ALsizei i = 0; i < count; ++i) {
+  for (int i = 0; i < count; ++i) {
     names[i] = TheRecorder().nextName++;
     TheRecorder().buffers[names[i]] = Buffer{};
   }
 }
 
-void GetSourcei(ALuint name, ALenum parameter, ALint* value) {
+void GetSourcei(AudioName name, AudioEnum parameter, int* value) {
   auto guard = Record("alGetSourcei");
   Source* source = FindSource(name, "alGetSourcei");
   if (source == nullptr) return;
   switch (parameter) {
-    case AL_BUFFERS_PROCESSED: *value = source->view.processed; break;
-    case AL_BUFFERS_QUEUED: *value = source->view.queued; break;
-    case AL_SOURCE_STATE: *value = source->view.state; break;
+    case kAudioBuffersProcessed: *value = source->view.processed; break;
+    case kAudioBuffersQueued: *value = source->view.queued; break;
+    case kAudioSourceState: *value = source->view.state; break;
     default: Fail("alGetSourcei: unexpected parameter " + std::to_string(parameter));
   }
 }
 
-void SourceUnqueueBuffers(ALuint name, ALsizei count, ALuint* names) {
+void SourceUnqueueBuffers(AudioName name, int count, AudioName* names) {
   auto guard = Record("alSourceUnqueueBuffers");
   Source* source = FindSource(name, "alSourceUnqueueBuffers");
   if (source == nullptr) return;
@@ -128,7 +128,7 @@ void SourceUnqueueBuffers(ALuint name, ALsizei count, ALuint* names) {
          std::to_string(source->view.processed) + " played");
     return;
   }
-  for (ALsizei i = 0; i < count; ++i) {
+  for (int i = 0; i < count; ++i) {
     names[i] = source->queue.front();
     source->queue.pop_front();
   }
@@ -136,7 +136,7 @@ void SourceUnqueueBuffers(ALuint name, ALsizei count, ALuint* names) {
   source->view.queued -= count;
 }
 
-void BufferData(ALuint name, ALenum format, const ALvoid* data, ALsizei size, ALsizei frequency) {
+void BufferData(AudioName name, AudioEnum format, const void* data, int size, int frequency) {
   auto guard = Record("alBufferData");
   auto found = TheRecorder().buffers.find(name);
   if (found == TheRecorder().buffers.end()) {
@@ -151,11 +151,11 @@ void BufferData(ALuint name, ALenum format, const ALvoid* data, ALsizei size, AL
   found->second = Buffer{format, frequency, std::vector<std::int16_t>(samples, samples + size / 2)};
 }
 
-void SourceQueueBuffers(ALuint name, ALsizei count, const ALuint* names) {
+void SourceQueueBuffers(AudioName name, int count, const AudioName* names) {
   auto guard = Record("alSourceQueueBuffers");
   Source* source = FindSource(name, "alSourceQueueBuffers");
   if (source == nullptr) return;
-  for (ALsizei i = 0; i < count; ++i) {
+  for (int i = 0; i < count; ++i) {
     auto found = TheRecorder().buffers.find(names[i]);
     if (found == TheRecorder().buffers.end()) {
       Fail("alSourceQueueBuffers: no buffer " + std::to_string(names[i]));
@@ -168,34 +168,34 @@ void SourceQueueBuffers(ALuint name, ALsizei count, const ALuint* names) {
   }
 }
 
-void SourcePlay(ALuint name) {
+void SourcePlay(AudioName name) {
   auto guard = Record("alSourcePlay");
   Source* source = FindSource(name, "alSourcePlay");
   if (source == nullptr) return;
   ++source->view.playCalls;
-  if (source->view.state == AL_PLAYING) return;
+  if (source->view.state == kAudioPlaying) return;
   // A stopped source starts again from the head of its queue.
   source->view.processed = 0;
-  source->view.state = source->queue.empty() ? AL_STOPPED : AL_PLAYING;
+  source->view.state = source->queue.empty() ? kAudioStopped : kAudioPlaying;
 }
 
-void DeleteSources(ALsizei count, const ALuint* names) {
+void DeleteSources(int count, const AudioName* names) {
   auto guard = Record("alDeleteSources");
-  for (ALsizei i = 0; i < count; ++i) {
+  for (int i = 0; i < count; ++i) {
     if (TheRecorder().sources.erase(names[i]) == 0) Fail("alDeleteSources: no source " + std::to_string(names[i]));
   }
 }
 
-void DeleteBuffers(ALsizei count, const ALuint* names) {
+void DeleteBuffers(int count, const AudioName* names) {
   auto guard = Record("alDeleteBuffers");
-  for (ALsizei i = 0; i < count; ++i) {
+  for (int i = 0; i < count; ++i) {
     if (TheRecorder().buffers.erase(names[i]) == 0) Fail("alDeleteBuffers: no buffer " + std::to_string(names[i]));
   }
 }
 
-ALCboolean CloseDevice(ALCdevice*) {
+bool CloseDevice(AudioDevice*) {
   auto guard = Record("alcCloseDevice");
-  return ALC_TRUE;
+  return true;
 }
 
 }  // namespace
@@ -231,14 +231,14 @@ std::vector<std::string> RecordedAudioErrors() {
   return recorder.errors;
 }
 
-RecordedSource RecordedSourceState(ALuint name) {
+RecordedSource RecordedSourceState(AudioName name) {
   Recorder& recorder = TheRecorder();
   std::lock_guard<std::mutex> guard(recorder.lock);
   auto found = recorder.sources.find(name);
   return found == recorder.sources.end() ? RecordedSource{} : found->second.view;
 }
 
-std::vector<HandedBlock> RecordedHandedBlocks(ALuint name) {
+std::vector<HandedBlock> RecordedHandedBlocks(AudioName name) {
   Recorder& recorder = TheRecorder();
   std::lock_guard<std::mutex> guard(recorder.lock);
   auto found = recorder.sources.find(name);
@@ -246,15 +246,15 @@ std::vector<HandedBlock> RecordedHandedBlocks(ALuint name) {
   return {found->second.handed.begin(), found->second.handed.end()};
 }
 
-int PlayRecordedBuffers(ALuint name, int count) {
+int PlayRecordedBuffers(AudioName name, int count) {
   Recorder& recorder = TheRecorder();
   std::lock_guard<std::mutex> guard(recorder.lock);
   auto found = recorder.sources.find(name);
   if (found == recorder.sources.end()) return 0;
   Source& source = found->second;
   int played = 0;
-  while (played < count && source.view.state == AL_PLAYING) {
-    const ALuint buffer = source.queue[static_cast<std::size_t>(source.view.processed)];
+  while (played < count && source.view.state == kAudioPlaying) {
+    const AudioName buffer = source.queue[static_cast<std::size_t>(source.view.processed)];
     const std::vector<std::int16_t>& samples = recorder.buffers[buffer].samples;
     source.played.insert(source.played.end(), samples.begin(), samples.end());
     if (source.played.size() > 4 * kKeptPlayedFrames) {
@@ -265,19 +265,19 @@ int PlayRecordedBuffers(ALuint name, int count) {
     }
     ++source.view.processed;
     ++played;
-    if (source.view.processed == source.view.queued) source.view.state = AL_STOPPED;
+    if (source.view.processed == source.view.queued) source.view.state = kAudioStopped;
   }
   return played;
 }
 
-std::vector<std::int16_t> RecordedPlayedSamples(ALuint name) {
+std::vector<std::int16_t> RecordedPlayedSamples(AudioName name) {
   Recorder& recorder = TheRecorder();
   std::lock_guard<std::mutex> guard(recorder.lock);
   auto found = recorder.sources.find(name);
   return found == recorder.sources.end() ? std::vector<std::int16_t>{} : found->second.played;
 }
 
-std::uint64_t RecordedDroppedFrames(ALuint name) {
+std::uint64_t RecordedDroppedFrames(AudioName name) {
   Recorder& recorder = TheRecorder();
   std::lock_guard<std::mutex> guard(recorder.lock);
   auto found = recorder.sources.find(name);

@@ -40,31 +40,31 @@ std::vector<std::string> RecordedAudioCalls();
 std::vector<std::string> RecordedAudioErrors();
 
 struct RecordedSource {
-  ALint state = AL_INITIAL;  // AL_INITIAL, AL_PLAYING or AL_STOPPED
+  int state = kAudioInitial;  // kAudioInitial, kAudioPlaying or kAudioStopped
   int queued = 0;            // buffers on the source's queue
   int processed = 0;         // of those, the ones played
   int playCalls = 0;         // alSourcePlay calls
 };
-RecordedSource RecordedSourceState(ALuint source);
+RecordedSource RecordedSourceState(AudioName source);
 
 // One alBufferData + alSourceQueueBuffers: what the source was given.
 struct HandedBlock {
-  ALuint buffer = 0;
-  ALenum format = 0;
-  ALsizei frequency = 0;
+  AudioName buffer = 0;
+  AudioEnum format = 0;
+  int frequency = 0;
   std::vector<std::int16_t> samples;
 };
-std::vector<HandedBlock> RecordedHandedBlocks(ALuint source);
+std::vector<HandedBlock> RecordedHandedBlocks(AudioName source);
 
 // Plays up to count of the source's unplayed buffers, in queue order, if it
 // is playing; a source that runs out of buffers stops. Answers how many were
 // played.
-int PlayRecordedBuffers(ALuint source, int count);
+int PlayRecordedBuffers(AudioName source, int count);
 
 // What the source has played so far, frame after frame, less the frames
 // dropped from the front of the record (RecordedDroppedFrames).
-std::vector<std::int16_t> RecordedPlayedSamples(ALuint source);
-std::uint64_t RecordedDroppedFrames(ALuint source);
+std::vector<std::int16_t> RecordedPlayedSamples(AudioName source);
+std::uint64_t RecordedDroppedFrames(AudioName source);
 
 // Drops every source's record of handed blocks and played frames.
 void ForgetRecordedSound();

@@ -2,9 +2,6 @@
 
 #include <GL/freeglut.h>
 
-#include "display/key_down_up.h"
-#include "display/key_release.h"
-
 namespace terrivox {
 
 static_assert(kShiftModifier == GLUT_ACTIVE_SHIFT && kCtrlModifier == GLUT_ACTIVE_CTRL &&
@@ -12,22 +9,26 @@ static_assert(kShiftModifier == GLUT_ACTIVE_SHIFT && kCtrlModifier == GLUT_ACTIV
 
 namespace {
 
-struct SpecialKey {
-  int key;
-  KeyCode code;
+struct GlutSpecialKey {
+  int glutKey;
+  SpecialKey key;
 };
 
-constexpr SpecialKey kSpecialKeys[] = {
-    {GLUT_KEY_F1, 0x3B00},          {GLUT_KEY_F2, 0x3C00},         {GLUT_KEY_F3, 0x3D00},
-    {GLUT_KEY_F4, 0x3E00},          {GLUT_KEY_F5, 0x3F00},         {GLUT_KEY_F6, 0x4000},
-    {GLUT_KEY_F7, 0x4100},          {GLUT_KEY_F8, 0x4200},         {GLUT_KEY_F9, 0x4300},
-    {GLUT_KEY_F10, 0x4400},         {GLUT_KEY_F11, kKeyF11},       {GLUT_KEY_F12, kKeyF12},
-    {GLUT_KEY_LEFT, kKeyLeft},      {GLUT_KEY_UP, kKeyUp},         {GLUT_KEY_RIGHT, kKeyRight},
-    {GLUT_KEY_DOWN, kKeyDown},      {GLUT_KEY_PAGE_UP, kKeyPageUp}, {GLUT_KEY_PAGE_DOWN, kKeyPageDown},
-    {GLUT_KEY_HOME, kKeyHome},      {GLUT_KEY_END, kKeyEnd},       {GLUT_KEY_INSERT, kKeyInsert},
-    {GLUT_KEY_SHIFT_L, kKeyLeftShift}, {GLUT_KEY_SHIFT_R, kKeyRightShift},
-    {GLUT_KEY_CTRL_L, kKeyLeftCtrl},   {GLUT_KEY_CTRL_R, kKeyRightCtrl},
-    {GLUT_KEY_ALT_L, kKeyLeftAlt},     {GLUT_KEY_ALT_R, kKeyRightAlt},
+constexpr GlutSpecialKey kSpecialKeys[] = {
+    {GLUT_KEY_F1, SpecialKey::F1},           {GLUT_KEY_F2, SpecialKey::F2},
+    {GLUT_KEY_F3, SpecialKey::F3},           {GLUT_KEY_F4, SpecialKey::F4},
+    {GLUT_KEY_F5, SpecialKey::F5},           {GLUT_KEY_F6, SpecialKey::F6},
+    {GLUT_KEY_F7, SpecialKey::F7},           {GLUT_KEY_F8, SpecialKey::F8},
+    {GLUT_KEY_F9, SpecialKey::F9},           {GLUT_KEY_F10, SpecialKey::F10},
+    {GLUT_KEY_F11, SpecialKey::F11},         {GLUT_KEY_F12, SpecialKey::F12},
+    {GLUT_KEY_LEFT, SpecialKey::Left},       {GLUT_KEY_UP, SpecialKey::Up},
+    {GLUT_KEY_RIGHT, SpecialKey::Right},     {GLUT_KEY_DOWN, SpecialKey::Down},
+    {GLUT_KEY_PAGE_UP, SpecialKey::PageUp},  {GLUT_KEY_PAGE_DOWN, SpecialKey::PageDown},
+    {GLUT_KEY_HOME, SpecialKey::Home},       {GLUT_KEY_END, SpecialKey::End},
+    {GLUT_KEY_INSERT, SpecialKey::Insert},   {GLUT_KEY_SHIFT_L, SpecialKey::LeftShift},
+    {GLUT_KEY_SHIFT_R, SpecialKey::RightShift}, {GLUT_KEY_CTRL_L, SpecialKey::LeftCtrl},
+    {GLUT_KEY_CTRL_R, SpecialKey::RightCtrl},   {GLUT_KEY_ALT_L, SpecialKey::LeftAlt},
+    {GLUT_KEY_ALT_R, SpecialKey::RightAlt},
 };
 
 // The window library's modifier mask. It also reports a Super bit, which on
@@ -36,21 +37,24 @@ int WindowModifiers() { return glutGetModifiers() & (kShiftModifier | kCtrlModif
 
 }  // namespace
 
-KeyCode SpecialKeyCode(int specialKey) {
-  for (const SpecialKey& special : kSpecialKeys) {
-    if (special.key == specialKey) return special.code;
+std::optional<SpecialKey> GlutSpecialKeyOf(int glutKey) {
+  for (const GlutSpecialKey& special : kSpecialKeys) {
+    if (special.glutKey == glutKey) return special.key;
   }
-  return 0;
+  return std::nullopt;
 }
 
-void SpecialKeyDown(int specialKey) {
-  const KeyCode code = SpecialKeyCode(specialKey);
-  if (code != 0) KeyDown(code);
+KeyCode SpecialKeyCode(int glutKey) {
+  const std::optional<SpecialKey> key = GlutSpecialKeyOf(glutKey);
+  return key ? SpecialKeyCode(*key) : 0;
 }
 
-void SpecialKeyUp(int specialKey) {
-  const KeyCode code = SpecialKeyCode(specialKey);
-  if (code != 0) ReleaseKeyAndCounterparts(code);
+void SpecialKeyDown(int glutKey) {
+  if (const std::optional<SpecialKey> key = GlutSpecialKeyOf(glutKey)) SpecialKeyDown(*key);
+}
+
+void SpecialKeyUp(int glutKey) {
+  if (const std::optional<SpecialKey> key = GlutSpecialKeyOf(glutKey)) SpecialKeyUp(*key);
 }
 
 void KeyboardDownCallback(unsigned char key, int, int) { CharacterKeyDown(key, WindowModifiers()); }

@@ -1,18 +1,23 @@
 #pragma once
-// The window's keyboard callbacks: key events of the window library become
-// key events of the keyboard (display/key_events.h). Special keys are mapped
-// by a small table; the keys it does not map (the lock keys among them) are
-// ignored. The callbacks read the modifier mask from the window library.
+// The window's keyboard callbacks: key events of freeglut become key events
+// of the keyboard (display/key_events.h). freeglut's special-key codes are
+// mapped by a small table; the keys it does not map (the lock keys among
+// them) are ignored. The callbacks read the modifier mask from freeglut.
+
+#include <optional>
 
 #include "display/key_events.h"
 
 namespace terrivox {
 
-// The key code of a special key; 0 for the keys that are ignored.
-KeyCode SpecialKeyCode(int specialKey);
+// The special key of freeglut's code; none for the keys that are ignored.
+std::optional<SpecialKey> GlutSpecialKeyOf(int glutKey);
 
-void SpecialKeyDown(int specialKey);
-void SpecialKeyUp(int specialKey);
+// The same as the keyboard's functions of that name, for freeglut's code:
+// the key code 0, and no key event, for a key that is ignored.
+KeyCode SpecialKeyCode(int glutKey);
+void SpecialKeyDown(int glutKey);
+void SpecialKeyUp(int glutKey);
 
 // The four callbacks to register with the window library.
 void KeyboardDownCallback(unsigned char key, int x, int y);

@@ -3,6 +3,8 @@
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 
+#include "display/key_down_up.h"
+#include "display/lock_keys.h"
 #include "host/keyboard_callbacks.h"
 #include "host/x11_key_repeat.h"
 #include "host/x11_pause_break.h"
@@ -18,10 +20,12 @@ void RegisterKeyboardCallbacks() {
   ReportRepeatsAsPresses(glXGetCurrentDisplay());
 }
 
+WatchedKeyEvents KeyboardKeyEvents() { return {KeyDown, KeyUp, KeyboardFocusLost, KeyboardFocusRegained}; }
+
 void StartWindowKeyWatch() {
   // The window thread's current drawable is the game window's X window.
   const GLXDrawable window = glXGetCurrentDrawable();
-  if (window != 0) StartPauseBreakWatcher(static_cast<unsigned long>(window));
+  if (window != 0) StartPauseBreakWatcher(static_cast<unsigned long>(window), KeyboardKeyEvents());
 }
 
 }  // namespace terrivox

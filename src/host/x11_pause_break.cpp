@@ -11,9 +11,6 @@
 #include <mutex>
 #include <thread>
 
-#include "display/key_codes.h"
-#include "display/key_down_up.h"
-#include "display/lock_keys.h"
 #include "host/x11_key_repeat.h"
 
 namespace terrivox {
@@ -24,6 +21,7 @@ struct Watcher {
   Display* display = nullptr;
   int wakeRead = -1;
   int wakeWrite = -1;
+  WatchedKeyEvents events;
   std::thread thread;
 };
 
@@ -57,7 +55,7 @@ bool FocusFollowsPointer(Display* display) {
 // manager (or a program) sets it, and with the pointer crossing the window's
 // edge while it follows the pointer. A move to or from a window inside the
 // game's (it has none) is no change.
-bool FollowFocus(Display* display, const XEvent& event) {
+bool FollowFocus(Display* display, const XEvent& event, const WatchedKeyEvents& events) {
   bool lost = false;
   if (event.type == FocusOut || event.type == FocusIn) {
     if (event.xfocus.detail == NotifyInferior) return true;
@@ -70,9 +68,9 @@ bool FollowFocus(Display* display, const XEvent& event) {
     return false;
   }
   if (lost) {
-    KeyboardFocusLost();
+    events.focusLost();
   } else {
-    KeyboardFocusRegained();
+    events.focusRegained();
   }
   return true;
 }
@@ -86,19 +84,19 @@ void WatchKeys(Watcher* watcher) {
     while (XPending(watcher->display) > 0) {
       XEvent event;
       XNextEvent(watcher->display, &event);
-      if (FollowFocus(watcher->display, event)) continue;
+      if (FollowFocus(watcher->display, event, watcher->events)) continue;
       if (event.type != KeyPress && event.type != KeyRelease) continue;
       const unsigned keycode = event.xkey.keycode & 0xFF;
       if (event.type == KeyPress) {
         const KeyCode code = PauseBreakCode(event.xkey);
         if (code == 0) continue;
         pressed[keycode] = code;
-        KeyDown(code);
+        watcher->events.keyDown(code);
       } else {
         KeyCode code = pressed[keycode];
         if (code == 0) code = PauseBreakCode(event.xkey);
         pressed[keycode] = 0;
-        if (code != 0) KeyUp(code);
+        if (code != 0) watcher->events.keyUp(code);
       }
     }
     if (poll(waits, 2, -1) < 0) continue;  // interrupted
@@ -109,7 +107,7 @@ void WatchKeys(Watcher* watcher) {
 
 }  // namespace
 
-void StartPauseBreakWatcher(unsigned long xWindow) {
+void StartPauseBreakWatcher(unsigned long xWindow, const WatchedKeyEvents& events) {
   std::lock_guard<std::mutex> guard(watcherLock);
   if (running != nullptr) return;
   Display* display = XOpenDisplay(nullptr);
@@ -125,7 +123,7 @@ void StartPauseBreakWatcher(unsigned long xWindow) {
                KeyPressMask | KeyReleaseMask | FocusChangeMask | EnterWindowMask | LeaveWindowMask);
   // A round trip: the selection is in force before the caller goes on.
   XSync(display, False);
-  running = new Watcher{display, wake[0], wake[1], {}};
+  running = new Watcher{display, wake[0], wake[1], events, {}};
   running->thread = std::thread(WatchKeys, running);
 }
 

@@ -4,6 +4,7 @@
 #include "host/openal_library.h"
 #include "host/window.h"
 #include "runtime/runtime_startup.h"
+#include "sound/audio_library.h"
 
 namespace terrivox {
 

@@ -18,7 +18,6 @@ namespace {
 constexpr std::size_t kListEntries = 65'536;  // a mode 7 page has 64,000 pixels
 constexpr std::size_t kFirstVisitedWidth = 640;
 constexpr std::size_t kFirstVisitedHeight = 480;
-constexpr std::int32_t kOutOfMemory = 257;
 
 // Direction sets: which neighbours a listed pixel still looks at. A pixel
 // never looks back toward the pixel that found it.

@@ -72,7 +72,7 @@ std::uint32_t TakeImageRecord() {
     images.freed.pop_back();
   } else {
     if (images.nextUnused == images.blocks.size() * kRecordsPerBlock) {
-      const CriticalAllocation tableCannotGrow(502);
+      const CriticalAllocation tableCannotGrow(kImageTableCannotGrow);
       images.blocks.emplace_back(new ScreenImage[kRecordsPerBlock]);
     }
     number = images.nextUnused++;
@@ -85,7 +85,7 @@ std::uint32_t TakeImageRecord() {
 
 void ReleaseImageRecord(std::uint32_t number) {
   ImageRecord(number) = ScreenImage{};
-  const CriticalAllocation stackCannotGrow(503);
+  const CriticalAllocation stackCannotGrow(kImageStackCannotGrow);
   images.freed.push_back(number);
 }
 

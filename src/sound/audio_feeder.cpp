@@ -49,13 +49,13 @@ void IdleFlush(SoundQueue& queue) {
 // Takes back the buffers the library has finished playing; their blocks are
 // released.
 void ReclaimPlayedBuffers(SoundQueue& queue, const AudioLibrary& library) {
-  ALint processed = 0;
-  library.GetSourcei(queue.source, AL_BUFFERS_PROCESSED, &processed);
+  int processed = 0;
+  library.GetSourcei(queue.source, kAudioBuffersProcessed, &processed);
   if (processed <= 0) return;
   if (processed > kPlaybackBuffers) processed = kPlaybackBuffers;
-  ALuint names[kPlaybackBuffers] = {};
+  AudioName names[kPlaybackBuffers] = {};
   library.SourceUnqueueBuffers(queue.source, processed, names);
-  for (ALint i = 0; i < processed; ++i) {
+  for (int i = 0; i < processed; ++i) {
     for (int k = 0; k < kPlaybackBuffers; ++k) {
       if (queue.buffers[k] != names[i]) continue;
       delete queue.bufferBlocks[k];
@@ -85,11 +85,11 @@ void FeedQueue(SoundHandle handle, SoundQueue& queue, const AudioLibrary& librar
     const int k = ChooseBuffer(queue);
     if (k < 0) break;
     SampleBlock* block = queue.ring[read];
-    library.BufferData(queue.buffers[k], AL_FORMAT_STEREO16, block->samples, kBlockBytes, kSampleRate);
+    library.BufferData(queue.buffers[k], kAudioFormatStereo16, block->samples, kBlockBytes, kSampleRate);
     library.SourceQueueBuffers(queue.source, 1, &queue.buffers[k]);
-    ALint state = 0;
-    library.GetSourcei(queue.source, AL_SOURCE_STATE, &state);
-    if (state != AL_PLAYING) library.SourcePlay(queue.source);
+    int state = 0;
+    library.GetSourcei(queue.source, kAudioSourceState, &state);
+    if (state != kAudioPlaying) library.SourcePlay(queue.source);
     queue.bufferSlots[k] = read;
     queue.bufferBlocks[k] = block;
     queue.bufferStates[k].store(kBufferQueued, std::memory_order_relaxed);
@@ -104,9 +104,9 @@ void FinishClose(SoundQueue& queue, const AudioLibrary& library) {
   const std::uint32_t now = ThePlatform().MillisecondCounter();
   const std::uint32_t since = now - queue.closeTime.load(std::memory_order_relaxed);
   if (static_cast<std::int32_t>(since) <= kCloseGraceMilliseconds) return;
-  ALint state = 0;
-  library.GetSourcei(queue.source, AL_SOURCE_STATE, &state);
-  if (state == AL_PLAYING) return;
+  int state = 0;
+  library.GetSourcei(queue.source, kAudioSourceState, &state);
+  if (state == kAudioPlaying) return;
   if (!TryQueueLock()) return;
   library.DeleteSources(1, &queue.source);
   library.DeleteBuffers(kPlaybackBuffers, queue.buffers);

@@ -13,13 +13,13 @@ namespace {
 
 // Written by StartAudio before the other threads start, read by StopAudio.
 struct AudioStreamState {
-  std::atomic<ALCdevice*> device{nullptr};
-  std::atomic<ALCcontext*> context{nullptr};
+  std::atomic<AudioDevice*> device{nullptr};
+  std::atomic<AudioContext*> context{nullptr};
   std::atomic<bool> started{false};
 };
 MachineRecord<AudioStreamState> streamRecord;
-constexpr std::atomic<ALCdevice*>& device = streamRecord->device;
-constexpr std::atomic<ALCcontext*>& context = streamRecord->context;
+constexpr std::atomic<AudioDevice*>& device = streamRecord->device;
+constexpr std::atomic<AudioContext*>& context = streamRecord->context;
 constexpr std::atomic<bool>& started = streamRecord->started;
 
 constexpr int kExitNoAudioDevice = 111;
@@ -30,21 +30,21 @@ constexpr int kExitNoAudioContext = 222;
 void StartAudio() {
   if (started.load(std::memory_order_acquire)) return;
   const AudioLibrary& library = TheAudioLibrary();
-  ALCdevice* opened = library.OpenDevice(nullptr);
+  AudioDevice* opened = library.OpenDevice(nullptr);
   if (opened == nullptr) EndStartup(kExitNoAudioDevice, kNoAudioDeviceReason);
   device.store(opened, std::memory_order_release);
-  ALCcontext* created = library.CreateContext(opened, nullptr);
+  AudioContext* created = library.CreateContext(opened, nullptr);
   if (created == nullptr) EndStartup(kExitNoAudioContext, kNoAudioContextReason);
   context.store(created, std::memory_order_release);
   library.MakeContextCurrent(created);
 
-  library.Listener3f(AL_POSITION, 0, 0, 0);
-  library.Listener3f(AL_VELOCITY, 0, 0, 0);
+  library.Listener3f(kAudioPosition, 0, 0, 0);
+  library.Listener3f(kAudioVelocity, 0, 0, 0);
   // Looking along -Z with +Y up (the forward vector alone cannot be given
   // through the three-value call).
-  const ALfloat orientation[6] = {0, 0, -1, 0, 1, 0};
-  library.Listenerfv(AL_ORIENTATION, orientation);
-  library.DistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
+  const float orientation[6] = {0, 0, -1, 0, 1, 0};
+  library.Listenerfv(kAudioOrientation, orientation);
+  library.DistanceModel(kAudioLinearDistanceClamped);
   started.store(true, std::memory_order_release);
 }
 
@@ -65,7 +65,7 @@ SoundHandle CreateSoundQueue() {
 }
 
 void StopAudio() {
-  ALCdevice* opened = device.exchange(nullptr, std::memory_order_acq_rel);
+  AudioDevice* opened = device.exchange(nullptr, std::memory_order_acq_rel);
   if (opened != nullptr) TheAudioLibrary().CloseDevice(opened);
   started.store(false, std::memory_order_release);
   // The blocks still queued are cut off with the device: give back their

@@ -27,7 +27,7 @@
 #include <cstdint>
 #include <memory>
 
-#include <AL/al.h>
+#include "sound/audio_library.h"
 
 namespace terrivox {
 
@@ -67,8 +67,8 @@ struct SoundQueue {
   std::atomic<std::uint32_t> readIndex{0};     // 0 until the first block is pushed
   std::atomic<std::uint32_t> writeIndex{1};
 
-  ALuint source = 0;
-  ALuint buffers[kPlaybackBuffers] = {};
+  AudioName source = 0;
+  AudioName buffers[kPlaybackBuffers] = {};
   std::atomic<std::uint8_t> bufferStates[kPlaybackBuffers] = {};
   std::uint32_t bufferSlots[kPlaybackBuffers] = {};     // feeder only
   SampleBlock* bufferBlocks[kPlaybackBuffers] = {};     // feeder only: the block each buffer holds

@@ -19,6 +19,7 @@
 #include "host/openal_library.h"
 #include "runtime/runtime_startup.h"
 #include "sound/audio_feeder.h"
+#include "sound/audio_library.h"
 #include "sound/audio_stream.h"
 #include "sound/play_tone.h"
 #include "wave_recording.h"

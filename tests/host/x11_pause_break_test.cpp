@@ -7,6 +7,7 @@
 #include "display/held_keys.h"
 #include "frame/run_state.h"
 #include "headless/headless_machine.h"
+#include "host/window_keys.h"
 
 #if TERRIVOX_HAVE_XTEST
 #include <X11/Xlib.h>
@@ -59,7 +60,7 @@ class PauseBreakWatcherTest : public ::testing::Test {
 };
 
 TEST_F(PauseBreakWatcherTest, PausePausesTheProgram) {
-  StartPauseBreakWatcher(window_);
+  StartPauseBreakWatcher(window_, KeyboardKeyEvents());
   Key(pause_, true);
   ASSERT_TRUE(Eventually([] { return (Suspended.load() & 1) != 0; }));
   EXPECT_TRUE(EventIsPending());
@@ -70,7 +71,7 @@ TEST_F(PauseBreakWatcherTest, PausePausesTheProgram) {
 }
 
 TEST_F(PauseBreakWatcherTest, CtrlPauseIsBreakAndEndsTheProgram) {
-  StartPauseBreakWatcher(window_);
+  StartPauseBreakWatcher(window_, KeyboardKeyEvents());
   Key(control_, true);
   Key(pause_, true);
   ASSERT_TRUE(Eventually([] { return EndRequested.load() != 0; }));
@@ -84,7 +85,7 @@ TEST_F(PauseBreakWatcherTest, CtrlPauseIsBreakAndEndsTheProgram) {
 }
 
 TEST_F(PauseBreakWatcherTest, OtherKeysAreLeftToTheWindow) {
-  StartPauseBreakWatcher(window_);
+  StartPauseBreakWatcher(window_, KeyboardKeyEvents());
   const KeyCode a = XKeysymToKeycode(display_, XK_a);
   ASSERT_NE(a, 0);
   Key(a, true);

@@ -69,7 +69,7 @@ TEST_F(AudioStream, FirstToneCreatesTheQueueAndStartsTheSource) {
   PlayTone(1800, 4);  // 9678 frames: two full blocks at once
   EXPECT_EQ(CallsSince(before), (Calls{"alGenSources", "alGenBuffers"}));
   const SoundQueue& queue = ToneQueue();
-  EXPECT_EQ(RecordedSourceState(queue.source).state, AL_INITIAL);
+  EXPECT_EQ(RecordedSourceState(queue.source).state, kAudioInitial);
 
   PumpAudio();
   const std::vector<HandedBlock> handed = RecordedHandedBlocks(queue.source);
@@ -77,12 +77,12 @@ TEST_F(AudioStream, FirstToneCreatesTheQueueAndStartsTheSource) {
   EXPECT_EQ(handed[0].buffer, queue.buffers[0]);
   EXPECT_EQ(handed[1].buffer, queue.buffers[1]);
   for (const HandedBlock& block : handed) {
-    EXPECT_EQ(block.format, AL_FORMAT_STEREO16);
+    EXPECT_EQ(block.format, kAudioFormatStereo16);
     EXPECT_EQ(block.frequency, 44100);
     EXPECT_EQ(block.samples.size(), static_cast<std::size_t>(kBlockBytes / 2));
   }
   const RecordedSource source = RecordedSourceState(queue.source);
-  EXPECT_EQ(source.state, AL_PLAYING);
+  EXPECT_EQ(source.state, kAudioPlaying);
   EXPECT_EQ(source.playCalls, 1);
   EXPECT_EQ(source.queued, 2);
   EXPECT_EQ(queue.bufferStates[0].load(), kBufferQueued);
@@ -219,7 +219,7 @@ TEST_F(AudioStream, NoLibraryCallWhenThereIsNothingToDo) {
 
 TEST_F(AudioStream, LongSilenceKeepsFourBuffersQueuedAndNeverStops) {
   RunOnProgramThread(machine, [] { PlayTone(0, 100); });  // 59 full blocks and 643 frames
-  const ALuint source = ToneSource();
+  const AudioName source = ToneSource();
   PumpAudio();
   EXPECT_EQ(RecordedSourceState(source).queued, 4);
   EXPECT_EQ(RingBlockCount(ToneQueue()), 55u);
@@ -229,7 +229,7 @@ TEST_F(AudioStream, LongSilenceKeepsFourBuffersQueuedAndNeverStops) {
     PumpAudio();
     ++handed;
     const RecordedSource state = RecordedSourceState(source);
-    ASSERT_EQ(state.state, AL_PLAYING) << handed;
+    ASSERT_EQ(state.state, kAudioPlaying) << handed;
     ASSERT_EQ(state.queued, 4) << handed;
     ASSERT_EQ(RecordedHandedBlocks(source).size(), static_cast<std::size_t>(handed));
   }
@@ -244,13 +244,13 @@ TEST_F(AudioStream, LongSilenceKeepsFourBuffersQueuedAndNeverStops) {
 TEST_F(AudioStream, SourceThatRanDryIsRestartedByTheNextBlock) {
   PlayTone(300, 3);
   DrainToneQueue(machine);
-  const ALuint source = ToneSource();
-  ASSERT_EQ(RecordedSourceState(source).state, AL_STOPPED);
+  const AudioName source = ToneSource();
+  ASSERT_EQ(RecordedSourceState(source).state, kAudioStopped);
   ASSERT_EQ(RecordedSourceState(source).playCalls, 1);
   PlayTone(300, 3);
   PumpAudio();
   const RecordedSource state = RecordedSourceState(source);
-  EXPECT_EQ(state.state, AL_PLAYING);
+  EXPECT_EQ(state.state, kAudioPlaying);
   EXPECT_EQ(state.playCalls, 2);
   EXPECT_EQ(state.queued, 1);  // the played buffers were reclaimed first
   // A never-used buffer is taken before the reclaimed ones.
@@ -273,7 +273,7 @@ TEST_F(AudioStream, ClosedQueueIsDestroyedAfterThreeSecondsOfSilenceAndThenSwept
   for (int i = 0; i < kBlockFrames; ++i) AddSampleFrame(0.5f, 0.5f, handle, kHandleGiven);
   PumpAudio();
   SoundQueue& queue = *FindSoundQueue(handle);
-  const ALuint source = queue.source;
+  const AudioName source = queue.source;
   queue.closing.store(1);
   queue.closeTime.store(machine.platform().MillisecondCounter());
   queue.closeState.store(kCloseRequested);
@@ -333,7 +333,7 @@ TEST_F(AudioStream, PlayingOutBetweenStepsKeepsALongSessionFlat) {
     PlayTone(300, 3);                          // 7204 frames: a full block and a partial one
     machine.platform().AdvanceClock(21);       // the program goes on without sound for a while
     machine.PlayOutQueuedSound();
-    const ALuint source = ToneSource();
+    const AudioName source = ToneSource();
     ASSERT_EQ(RingBlockCount(ToneQueue()), 0u) << step;
     ASSERT_EQ(ToneQueue().fillPosition.load(), 0) << step;
     ASSERT_TRUE(RecordedPlayedSamples(source).empty()) << step;
@@ -349,7 +349,7 @@ TEST_F(AudioStream, TheRecordsOfPlayedSoundAreBounded) {
   RunOnProgramThread(machine, [] { PlayTone(0, 2000); });  // 110 s: 1183 full blocks and a partial one
   machine.platform().AdvanceClock(21);
   EXPECT_EQ(PlayOutRecordedQueues(), 1184u);
-  const ALuint source = ToneSource();
+  const AudioName source = ToneSource();
   const std::uint64_t kept = RecordedPlayedSamples(source).size() / 2;
   EXPECT_GE(kept, kKeptPlayedFrames);
   EXPECT_LE(kept, 2 * kKeptPlayedFrames);

@@ -218,7 +218,7 @@ TEST(PlayTone, ALongToneIsSynthesisedAsTheQueueDrains) {
   EXPECT_EQ(WaitingFrames(ToneQueue()), std::int64_t{kLookAheadBlocks} * kBlockFrames);
 
   // This thread feeds and plays while the program holds: ten blocks first.
-  const ALuint source = ToneSource();
+  const AudioName source = ToneSource();
   for (int played = 0; played < 10;) {
     PumpAudio();
     played += PlayRecordedBuffers(source, 1);

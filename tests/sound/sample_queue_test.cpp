@@ -139,7 +139,7 @@ TEST(QueuedSeconds, CountsRingBlocksAndQueuedBuffers) {
   PumpAudio();
   EXPECT_EQ(RingBlockCount(*FindSoundQueue(handle)), 1u);
   EXPECT_DOUBLE_EQ(QueuedSeconds(handle), 5.0 * 4096 / 44100);
-  const ALuint source = FindSoundQueue(handle)->source;
+  const AudioName source = FindSoundQueue(handle)->source;
   EXPECT_EQ(PlayRecordedBuffers(source, 2), 2);
   EXPECT_DOUBLE_EQ(QueuedSeconds(handle), 5.0 * 4096 / 44100);
   // Reclaimed buffers no longer count.

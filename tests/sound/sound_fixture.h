@@ -25,7 +25,7 @@ inline SoundQueue& ToneQueue() {
   return *queue;
 }
 
-inline ALuint ToneSource() { return ToneQueue().source; }
+inline AudioName ToneSource() { return ToneQueue().source; }
 
 // Frames in a queue: full blocks waiting in the ring plus the partial block.
 inline std::int64_t WaitingFrames(const SoundQueue& queue) {
