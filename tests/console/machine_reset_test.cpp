@@ -87,6 +87,7 @@ std::string RunAndDescribe(std::string_view script) {
   console::SetConsoleMachine(&machine);
   console::CommandTable commands;
   console::RegisterMachineCommands(commands);
+  console::RegisterGameCommands(commands);
   {
     console::Interpreter interpreter(machine, commands);
     while (!script.empty()) {
@@ -133,6 +134,22 @@ TEST(MachineReset, TheSameScriptTwiceLeavesTheSameMachine) {
   EXPECT_NE(first.find("\"a\" 97\n"), std::string::npos) << first;
   EXPECT_EQ(first.find("error"), std::string::npos) << first;
   EXPECT_NE(first.find("samples"), std::string::npos) << first;
+}
+
+// The game on the console's machine: the console's record of a running
+// game goes with the machine too.
+TEST(MachineReset, TheSameGameScriptTwiceLeavesTheSameMachine) {
+  constexpr std::string_view kGame =
+      "PlayGame\n"
+      "Type \"  \"\n"
+      "ReadPixel 160 100 1\n"
+      "TimerSeconds\n";
+  const std::string first = RunAndDescribe(kGame);
+  const std::string second = RunAndDescribe(kGame);
+  EXPECT_EQ(second, first);
+  // Every line ran (none was refused or unknown) and the game drew.
+  EXPECT_EQ(first.find("line "), std::string::npos) << first;
+  EXPECT_EQ(first.find("error"), std::string::npos) << first;
 }
 
 }  // namespace
