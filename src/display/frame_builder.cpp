@@ -12,20 +12,11 @@
 
 namespace terrivox {
 
-std::atomic<std::int32_t> ForceFrame{0};
+MachineRecord<FrameBuilderState> FrameBuilderRecord;
 
 namespace {
 
-// Presentation thread only.
-struct BuilderState {
-  std::uint64_t nextFrameOrder = 1;
-  // The program's key wait (odd ProgramKeyWaits) in which the snapshot was
-  // last compared with the page or taken; 0 when that was not in a wait.
-  std::uint32_t lookedInWait = 0;
-  std::vector<std::uint8_t> snapshot;
-  std::uint32_t palette[256] = {};
-};
-BuilderState builder;
+constexpr FrameBuilderState& builder = *FrameBuilderRecord;
 
 // The start-up text page is shown as its cells times the 8 × 16 cell size.
 constexpr int kTextCellWidth = 8;
@@ -79,12 +70,6 @@ void EnsureCapacity(FrameSlot& slot, std::int32_t width, std::int32_t height) {
 }
 
 }  // namespace
-
-void ResetFrameBuilder() {
-  builder = BuilderState{};
-  HaveFrame.store(0);
-  ForceFrame.store(0);
-}
 
 void BuildFrame() {
   AnswerModeChange();

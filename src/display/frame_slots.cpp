@@ -2,10 +2,7 @@
 
 namespace terrivox {
 
-FrameSlot FrameSlots[kFrameSlotCount];
-std::mutex FrameSlotLock;
-std::atomic<std::uint64_t> LatestBuiltOrder{0};
-std::atomic<std::uint64_t> LastDrawnOrder{0};
+MachineRecord<FrameSlotsState> FrameSlotsRecord;
 
 FrameSlot* ChooseShownFrame(bool* changed) {
   std::lock_guard<std::mutex> guard(FrameSlotLock);
@@ -35,17 +32,6 @@ FrameSlot* ChooseShownFrame(bool* changed) {
   return newest;
 }
 
-void ResetFrameSlots() {
-  std::lock_guard<std::mutex> guard(FrameSlotLock);
-  for (FrameSlot& slot : FrameSlots) {
-    delete[] slot.pixels;
-    slot.pixels = nullptr;
-    slot.state.store(kSlotFree);
-    slot.order = 0;
-    slot.width = slot.height = slot.capacity = 0;
-  }
-  LatestBuiltOrder.store(0);
-  LastDrawnOrder.store(0);
-}
+void ResetFrameSlots() { FrameSlotsRecord.Reset(); }
 
 }  // namespace terrivox

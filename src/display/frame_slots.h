@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "frame/machine_record.h"
+
 namespace terrivox {
 
 enum FrameSlotState : std::int32_t { kSlotFree = 1, kSlotWriting = 2, kSlotReady = 3, kSlotShown = 4 };
@@ -24,20 +26,38 @@ struct FrameSlot {
 };
 
 constexpr int kFrameSlotCount = 3;
-extern FrameSlot FrameSlots[kFrameSlotCount];
-extern std::mutex FrameSlotLock;  // around the state changes of both sides
+
+// The module's record; a reset frees the slots' buffers.
+struct FrameSlotsState {
+  FrameSlotsState() = default;
+  FrameSlotsState(const FrameSlotsState&) = delete;
+  FrameSlotsState& operator=(const FrameSlotsState&) = delete;
+  ~FrameSlotsState() {
+    for (FrameSlot& slot : slots) delete[] slot.pixels;
+  }
+
+  FrameSlot slots[kFrameSlotCount];
+  std::mutex lock;
+  std::atomic<std::uint64_t> latestBuiltOrder{0};
+  std::atomic<std::uint64_t> lastDrawnOrder{0};
+};
+extern MachineRecord<FrameSlotsState> FrameSlotsRecord;
+
+inline constexpr FrameSlot (&FrameSlots)[kFrameSlotCount] = FrameSlotsRecord->slots;
+inline constexpr std::mutex& FrameSlotLock = FrameSlotsRecord->lock;  // around the state changes of both sides
 
 // The order of the last frame BuildFrame made ready (an unchanged page
 // leaves it), and its value when the window was last drawn.
-extern std::atomic<std::uint64_t> LatestBuiltOrder;
-extern std::atomic<std::uint64_t> LastDrawnOrder;
+inline constexpr std::atomic<std::uint64_t>& LatestBuiltOrder = FrameSlotsRecord->latestBuiltOrder;
+inline constexpr std::atomic<std::uint64_t>& LastDrawnOrder = FrameSlotsRecord->lastDrawnOrder;
 
 // The redraw's choice: the newest ready frame newer than the shown one
 // becomes shown, and every older shown or ready slot is freed. Returns the
 // shown slot (null when nothing has been built yet) and whether it changed.
 FrameSlot* ChooseShownFrame(bool* changed);
 
-// Marks every slot free, order 0, no buffer, size 0 × 0.
+// Marks every slot free, order 0, no buffer, size 0 × 0 (start-up: no
+// other thread uses the slots yet).
 void ResetFrameSlots();
 
 }  // namespace terrivox

@@ -4,12 +4,19 @@
 #include <mutex>
 #include <vector>
 
+#include "frame/machine_record.h"
+
 namespace terrivox {
 
 namespace {
 
-std::mutex heldKeysLock;
-std::vector<KeyCode> heldKeys;
+struct HeldKeysState {
+  std::mutex lock;
+  std::vector<KeyCode> keys;
+};
+MachineRecord<HeldKeysState> heldKeysRecord;
+constexpr std::mutex& heldKeysLock = heldKeysRecord->lock;
+constexpr std::vector<KeyCode>& heldKeys = heldKeysRecord->keys;
 
 std::vector<KeyCode>::iterator Find(KeyCode code) { return std::find(heldKeys.begin(), heldKeys.end(), code); }
 
@@ -72,9 +79,6 @@ void InspectHeldKeys(void (*visit)(std::span<const KeyCode> keys)) {
   visit(std::span<const KeyCode>(heldKeys));
 }
 
-void ResetHeldKeys() {
-  std::lock_guard<std::mutex> guard(heldKeysLock);
-  heldKeys.clear();
-}
+void ResetHeldKeys() { heldKeysRecord.Reset(); }
 
 }  // namespace terrivox

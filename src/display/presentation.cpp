@@ -4,9 +4,7 @@
 
 namespace terrivox {
 
-std::atomic<std::int32_t> FullScreenMode{kWindowed};
-std::atomic<std::int32_t> FullScreenRequest{kNoRequest};
-std::atomic<std::int32_t> SmoothScaling{0};
+MachineRecord<PresentationCells> PresentationRecord;
 
 namespace {
 
@@ -43,10 +41,6 @@ void CycleFullScreen() {
   ForceFrame.store(1, std::memory_order_relaxed);
 }
 
-void ResetPresentation() {
-  FullScreenMode.store(kWindowed);
-  FullScreenRequest.store(kNoRequest);
-  SmoothScaling.store(0);
-}
+void ResetPresentation() { PresentationRecord.Reset(); }
 
 }  // namespace terrivox

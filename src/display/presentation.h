@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "frame/machine_record.h"
+
 namespace terrivox {
 
 constexpr std::int32_t kWindowed = 0;
@@ -14,9 +16,16 @@ constexpr std::int32_t kFullScreenStretched = 1;
 constexpr std::int32_t kFullScreenSquarePixels = 2;
 constexpr std::int32_t kNoRequest = -1;
 
-extern std::atomic<std::int32_t> FullScreenMode;     // presentation in force
-extern std::atomic<std::int32_t> FullScreenRequest;  // pending change, -1 none
-extern std::atomic<std::int32_t> SmoothScaling;      // linear filtering in full screen
+struct PresentationCells {
+  std::atomic<std::int32_t> fullScreenMode{kWindowed};     // presentation in force
+  std::atomic<std::int32_t> fullScreenRequest{kNoRequest};  // pending change, -1 none
+  std::atomic<std::int32_t> smoothScaling{0};               // linear filtering in full screen
+};
+extern MachineRecord<PresentationCells> PresentationRecord;
+
+inline constexpr std::atomic<std::int32_t>& FullScreenMode = PresentationRecord->fullScreenMode;
+inline constexpr std::atomic<std::int32_t>& FullScreenRequest = PresentationRecord->fullScreenRequest;
+inline constexpr std::atomic<std::int32_t>& SmoothScaling = PresentationRecord->smoothScaling;
 
 // method: 0 none given (stretched), 1 off, 2 stretch, 3 square pixels,
 // 4 off; flags bit 0: smooth. Does not wait for the change.
@@ -26,6 +35,7 @@ void SetFullScreen(std::int32_t method, std::int32_t flags);
 // square pixels smooth → windowed.
 void CycleFullScreen();
 
+// Windowed, no request, no smoothing, as on a fresh machine.
 void ResetPresentation();
 
 }  // namespace terrivox

@@ -2,10 +2,17 @@
 
 #include <atomic>
 
+#include "frame/machine_record.h"
+
 namespace terrivox {
 
 namespace {
-std::atomic<std::uint64_t> wakeups{0};
+struct WakeCount {
+  std::atomic<std::uint64_t> wakeups{0};
+};
+MachineRecord<WakeCount> wakeCountRecord;
+constexpr std::atomic<std::uint64_t>& wakeups = wakeCountRecord->wakeups;
+// Plugged in by the window; outlives a fresh machine.
 std::atomic<WindowWaker> installedWaker{nullptr};
 }  // namespace
 

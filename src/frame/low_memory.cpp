@@ -4,13 +4,11 @@
 
 namespace terrivox {
 
-std::atomic<std::uint8_t> LowMemory[kLowMemorySize];
+MachineRecord<LowMemoryState> LowMemoryRecord;
 
 namespace {
 
-// Program thread only in the game; atomic so that the console and the tests
-// may set it from any thread.
-std::atomic<std::int32_t> segmentBase{kDefaultSegmentBase};
+constexpr std::atomic<std::int32_t>& segmentBase = LowMemoryRecord->segmentBase;
 
 constexpr std::int32_t kLowestWord = -65536;
 constexpr std::int32_t kHighestWord = 65535;

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/machine_record.h"
+
 namespace terrivox {
 
 // Covers every address a 16-bit segment and a 16-bit offset can form
@@ -21,7 +23,16 @@ constexpr std::size_t kTextScreenOffset = 753'664;  // 0xB8000
 constexpr std::size_t kTextPageStride = 4'096;
 constexpr std::int32_t kDefaultSegmentBase = 1280;  // segment 0x50
 
-extern std::atomic<std::uint8_t> LowMemory[kLowMemorySize];
+// The module's record: the area and the current segment's base (program
+// thread only in the game; atomic so that the console and the tests may set
+// it from any thread).
+struct LowMemoryState {
+  std::atomic<std::uint8_t> bytes[kLowMemorySize] = {};
+  std::atomic<std::int32_t> segmentBase{kDefaultSegmentBase};
+};
+extern MachineRecord<LowMemoryState> LowMemoryRecord;
+
+inline constexpr std::atomic<std::uint8_t> (&LowMemory)[kLowMemorySize] = LowMemoryRecord->bytes;
 
 // Zeroes the whole area and selects the default segment.
 void ClearLowMemory();

@@ -16,17 +16,33 @@
 #include <atomic>
 #include <cstdint>
 
+#include "frame/machine_record.h"
+
 namespace terrivox {
 
-extern std::atomic<std::int32_t> EventPending;         // run StatementCheck at the next boundary
-extern std::atomic<std::uint8_t> EndRequested;         // the program is to end
-extern std::atomic<std::uint8_t> Suspended;            // bit 0: paused
-extern std::atomic<std::uint8_t> StopProgram;          // the shutdown has begun
-extern std::atomic<std::uint32_t> ShutdownAcks;        // bit 0 program thread parked, bit 1 event timer ended
-extern std::atomic<std::uint32_t> CloseRequests;       // bit 0: the window's close button
-extern std::atomic<std::int32_t> AutoDisplay;          // frames are built automatically
-extern std::atomic<std::int32_t> PresentationRunning;  // the presentation thread has been started
-extern std::atomic<std::uint32_t> ProgramKeyWaits;     // odd while the program thread waits for a key
+// The cells, one record; each cell is known by its own name.
+struct RunStateCells {
+  std::atomic<std::int32_t> eventPending{0};         // run StatementCheck at the next boundary
+  std::atomic<std::uint8_t> endRequested{0};         // the program is to end
+  std::atomic<std::uint8_t> suspended{0};            // bit 0: paused
+  std::atomic<std::uint8_t> stopProgram{0};          // the shutdown has begun
+  std::atomic<std::uint32_t> shutdownAcks{0};        // bit 0 program thread parked, bit 1 event timer ended
+  std::atomic<std::uint32_t> closeRequests{0};       // bit 0: the window's close button
+  std::atomic<std::int32_t> autoDisplay{1};          // frames are built automatically
+  std::atomic<std::int32_t> presentationRunning{0};  // the presentation thread has been started
+  std::atomic<std::uint32_t> programKeyWaits{0};     // odd while the program thread waits for a key
+};
+extern MachineRecord<RunStateCells> RunStateRecord;
+
+inline constexpr std::atomic<std::int32_t>& EventPending = RunStateRecord->eventPending;
+inline constexpr std::atomic<std::uint8_t>& EndRequested = RunStateRecord->endRequested;
+inline constexpr std::atomic<std::uint8_t>& Suspended = RunStateRecord->suspended;
+inline constexpr std::atomic<std::uint8_t>& StopProgram = RunStateRecord->stopProgram;
+inline constexpr std::atomic<std::uint32_t>& ShutdownAcks = RunStateRecord->shutdownAcks;
+inline constexpr std::atomic<std::uint32_t>& CloseRequests = RunStateRecord->closeRequests;
+inline constexpr std::atomic<std::int32_t>& AutoDisplay = RunStateRecord->autoDisplay;
+inline constexpr std::atomic<std::int32_t>& PresentationRunning = RunStateRecord->presentationRunning;
+inline constexpr std::atomic<std::uint32_t>& ProgramKeyWaits = RunStateRecord->programKeyWaits;
 
 constexpr std::uint32_t kProgramThreadParked = 1u << 0;
 constexpr std::uint32_t kEventTimerEnded = 1u << 1;
@@ -44,8 +60,5 @@ inline bool StopProgramSet() { return StopProgram.load(std::memory_order_acquire
 // the count odd and unchanged, knows the page has stood still since it last
 // looked.
 void AwaitKeystroke(std::uint32_t milliseconds);
-
-// Puts every cell back to its start-up value (for a fresh headless machine).
-void ResetRunState();
 
 }  // namespace terrivox

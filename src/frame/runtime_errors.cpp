@@ -7,7 +7,7 @@
 
 namespace terrivox {
 
-std::atomic<std::uint32_t> PendingError{0};
+MachineRecord<ErrorCells> ErrorsRecord;
 
 namespace {
 
@@ -120,8 +120,8 @@ constexpr ErrorEntry kErrors[] = {
     {518, kCritical, "Out of memory", "Critical Error #18"},
 };
 
-// The thread that shows the critical error's box; no thread before the first.
-std::atomic<std::thread::id> criticalReporter{};
+// The thread that shows the critical error's box.
+constexpr std::atomic<std::thread::id>& criticalReporter = ErrorsRecord->criticalReporter;
 
 // The row of a number (the runtime's signed numbers and the dialog's
 // unsigned ones alike); null when the table has none.
@@ -155,8 +155,6 @@ bool IsCriticalNumber(std::int32_t number) {
 }
 
 }  // namespace
-
-void ResetCriticalErrors() { criticalReporter.store(std::thread::id{}); }
 
 void ClearPendingError() { PendingError.store(0, std::memory_order_relaxed); }
 

@@ -13,6 +13,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <thread>
+
+#include "frame/machine_record.h"
 
 namespace terrivox {
 
@@ -31,7 +34,15 @@ enum RuntimeError : std::uint32_t {
   kImageStackCannotGrow = 503,
 };
 
-extern std::atomic<std::uint32_t> PendingError;
+// The module's record: the pending error, and the thread that shows a
+// critical error's box (no thread before the first).
+struct ErrorCells {
+  std::atomic<std::uint32_t> pendingError{0};
+  std::atomic<std::thread::id> criticalReporter{};
+};
+extern MachineRecord<ErrorCells> ErrorsRecord;
+
+inline constexpr std::atomic<std::uint32_t>& PendingError = ErrorsRecord->pendingError;
 
 inline bool ErrorPending() { return PendingError.load(std::memory_order_relaxed) != 0; }
 inline std::uint32_t PendingErrorNumber() { return PendingError.load(std::memory_order_relaxed); }
@@ -55,8 +66,5 @@ struct CriticalError {
   std::string_view message;
 };
 bool FindCriticalError(std::int32_t number, CriticalError* critical);
-
-// Forgets that a critical error was shown (a fresh headless machine).
-void ResetCriticalErrors();
 
 }  // namespace terrivox

@@ -1,11 +1,13 @@
 #include "game/game_state.h"
 
+#include "frame/machine_record.h"
 #include "game/game_drawing.h"
 
 namespace terrivox::game {
 
 namespace {
-GameState state;
+MachineRecord<GameState> stateRecord;
+constexpr GameState& state = *stateRecord;
 }  // namespace
 
 GameState& Game() { return state; }

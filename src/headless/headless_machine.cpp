@@ -12,7 +12,6 @@ namespace terrivox {
 
 HeadlessMachine::HeadlessMachine() {
   InstallPlatform(&platform_);
-  ResetRecordedAudio();
   InstallAudioLibrary(&RecordingAudioLibrary());
   ResetRuntimeModules();
   PrepareRuntime(StartupOptions{.enterExecutableFolder = false});

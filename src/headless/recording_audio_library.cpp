@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "frame/machine_record.h"
 #include "sound/audio_feeder.h"
 #include "sound/audio_stream.h"
 
@@ -37,10 +38,9 @@ struct Recorder {
   bool failContextCreation = false;
 };
 
-Recorder& TheRecorder() {
-  static Recorder recorder;
-  return recorder;
-}
+MachineRecord<Recorder> recorderRecord;
+
+Recorder& TheRecorder() { return *recorderRecord; }
 
 // Opaque device and context handles: only their addresses are used.
 char deviceToken;
@@ -210,17 +210,7 @@ const AudioLibrary& RecordingAudioLibrary() {
   return library;
 }
 
-void ResetRecordedAudio() {
-  Recorder& recorder = TheRecorder();
-  std::lock_guard<std::mutex> guard(recorder.lock);
-  recorder.calls.clear();
-  recorder.errors.clear();
-  recorder.sources.clear();
-  recorder.buffers.clear();
-  recorder.nextName = 1;
-  recorder.failDeviceOpen = false;
-  recorder.failContextCreation = false;
-}
+void ResetRecordedAudio() { recorderRecord.Reset(); }
 
 void FailRecordedAudioStart(bool deviceOpen, bool contextCreation) {
   Recorder& recorder = TheRecorder();

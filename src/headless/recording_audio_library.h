@@ -23,7 +23,8 @@ namespace terrivox {
 
 const AudioLibrary& RecordingAudioLibrary();
 
-// Forgets every object, call and failure setting.
+// Forgets every object, call and failure setting, as a fresh machine does;
+// no other thread may use the library meanwhile.
 void ResetRecordedAudio();
 
 // Makes the next device opening or context creation fail.

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "frame/machine_record.h"
 #include "frame/runtime_errors.h"
 
 namespace terrivox {
@@ -14,11 +15,13 @@ constexpr std::uint32_t kIncrement = 0xC39EC3;     // 12820163
 constexpr std::uint32_t kStateMask = 0xFFFFFF;     // modulus 2^24
 
 // The generator's state: 24 significant bits in a 32-bit word.
-std::uint32_t RandomState = kStartingState;
+struct GeneratorState {
+  std::uint32_t state = kStartingState;
+};
+MachineRecord<GeneratorState> generatorRecord;
+constexpr std::uint32_t& RandomState = generatorRecord->state;
 
 }  // namespace
-
-void ResetRandomState() { RandomState = kStartingState; }
 
 void SeedRandom(double seed, std::uint32_t form) {
   if (ErrorPending()) return;

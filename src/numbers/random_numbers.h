@@ -23,7 +23,4 @@ constexpr std::uint32_t kRandomArgumentGiven = 1u << 0;
 // the bit pattern of n first; n = 0 repeats the previous number.
 float NextRandom(float n, std::uint32_t given);
 
-// Puts the generator back to its starting state (fresh machine).
-void ResetRandomState();
-
 }  // namespace terrivox

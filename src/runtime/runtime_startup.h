@@ -15,8 +15,11 @@ struct StartupOptions {
 // stand-ins by the headless machine.
 void PrepareRuntime(const StartupOptions& options);
 
-// Puts every runtime module back to its state at process start, so that a
-// headless machine can be prepared again within one process.
+// Puts every module of the machine back to its state at process start, so
+// that a headless machine can be prepared again within one process: every
+// module's record is on the one list of machine records (frame/
+// machine_record.h), and a record joins it by being defined. What the
+// caller has installed (the platform, the audio library) stays.
 void ResetRuntimeModules();
 
 }  // namespace terrivox

@@ -6,6 +6,7 @@
 #include "display/lock_keys.h"
 #include "display/tick_count.h"
 #include "frame/exit_program.h"
+#include "frame/machine_record.h"
 #include "frame/out_of_memory.h"
 #include "frame/run_state.h"
 #include "frame/runtime_errors.h"
@@ -20,13 +21,15 @@ namespace terrivox {
 namespace {
 
 // Presentation thread only: flips every pass; lock keys on even passes.
-bool presentationPhase = false;
+struct PresentationPhaseState {
+  bool phase = false;
+};
+MachineRecord<PresentationPhaseState> phaseRecord;
+constexpr bool& presentationPhase = phaseRecord->phase;
 
 void RaiseDivisionByZero() { RaiseError(kDivisionByZero); }
 
 }  // namespace
-
-void ResetPresentationPhase() { presentationPhase = false; }
 
 void ProgramThreadBody(ProgramRoutine routine) {
   try {

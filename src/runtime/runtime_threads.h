@@ -32,6 +32,4 @@ void BeginShutdown();
 // thread, in that order, none waited for.
 void StartRuntimeThreads(ProgramRoutine routine);
 
-void ResetPresentationPhase();
-
 }  // namespace terrivox

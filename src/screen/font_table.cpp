@@ -2,7 +2,7 @@
 
 namespace terrivox {
 
-FontEntry FontTable[kBuiltInFontSlots];
+MachineRecord<FontTableState> FontTableRecord;
 
 void FillFontTable() {
   for (FontEntry& entry : FontTable) entry = FontEntry{};

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "frame/machine_record.h"
+
 namespace terrivox {
 
 constexpr std::int32_t kBuiltInFontSlots = 32;
@@ -24,7 +26,12 @@ struct FontEntry {
   std::uint32_t flags = 0;
 };
 
-extern FontEntry FontTable[kBuiltInFontSlots];
+struct FontTableState {
+  FontEntry entries[kBuiltInFontSlots];
+};
+extern MachineRecord<FontTableState> FontTableRecord;
+
+inline constexpr FontEntry (&FontTable)[kBuiltInFontSlots] = FontTableRecord->entries;
 
 // Start-up: enters the six built-in fonts.
 void FillFontTable();

@@ -2,7 +2,6 @@
 
 namespace terrivox {
 
-std::atomic<std::int32_t> ModeChangeRequest{kModeChangeIdle};
-std::atomic<std::int32_t> HaveFrame{0};
+MachineRecord<FrameHandshakeCells> FrameHandshakeRecord;
 
 }  // namespace terrivox

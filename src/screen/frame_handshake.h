@@ -6,16 +6,25 @@
 #include <atomic>
 #include <cstdint>
 
+#include "frame/machine_record.h"
+
 namespace terrivox {
 
 // 0 idle, 1 requested by the program thread, 2 acknowledged by the builder.
-extern std::atomic<std::int32_t> ModeChangeRequest;
 constexpr std::int32_t kModeChangeIdle = 0;
 constexpr std::int32_t kModeChangeRequested = 1;
 constexpr std::int32_t kModeChangeAcknowledged = 2;
 
+struct FrameHandshakeCells {
+  std::atomic<std::int32_t> modeChangeRequest{kModeChangeIdle};
+  std::atomic<std::int32_t> haveFrame{0};
+};
+extern MachineRecord<FrameHandshakeCells> FrameHandshakeRecord;
+
+inline constexpr std::atomic<std::int32_t>& ModeChangeRequest = FrameHandshakeRecord->modeChangeRequest;
+
 // 0 until a frame has been built; SetScreenMode and SetFont clear it so the
 // next build converts the page even if it compares equal.
-extern std::atomic<std::int32_t> HaveFrame;
+inline constexpr std::atomic<std::int32_t>& HaveFrame = FrameHandshakeRecord->haveFrame;
 
 }  // namespace terrivox

@@ -4,8 +4,7 @@
 
 namespace terrivox {
 
-std::uint8_t Glyphs8x8[256 * 64];
-std::uint8_t Glyphs8x16[256 * 128];
+MachineRecord<GlyphSets> GlyphSetsRecord;
 
 namespace {
 

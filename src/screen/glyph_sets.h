@@ -5,13 +5,21 @@
 
 #include <cstdint>
 
+#include "frame/machine_record.h"
+
 namespace terrivox {
 
 constexpr std::uint8_t kGlyphInk = 255;
 constexpr std::uint8_t kGlyphPaper = 0;
 
-extern std::uint8_t Glyphs8x8[256 * 64];
-extern std::uint8_t Glyphs8x16[256 * 128];
+struct GlyphSets {
+  std::uint8_t glyphs8x8[256 * 64] = {};
+  std::uint8_t glyphs8x16[256 * 128] = {};
+};
+extern MachineRecord<GlyphSets> GlyphSetsRecord;
+
+inline constexpr std::uint8_t (&Glyphs8x8)[256 * 64] = GlyphSetsRecord->glyphs8x8;
+inline constexpr std::uint8_t (&Glyphs8x16)[256 * 128] = GlyphSetsRecord->glyphs8x16;
 
 void CopyGlyphSets();
 

@@ -2,7 +2,7 @@
 
 namespace terrivox {
 
-std::uint32_t DefaultPalette[256];
+MachineRecord<DefaultPaletteState> DefaultPaletteRecord;
 
 namespace {
 

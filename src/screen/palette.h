@@ -4,9 +4,16 @@
 
 #include <cstdint>
 
+#include "frame/machine_record.h"
+
 namespace terrivox {
 
-extern std::uint32_t DefaultPalette[256];
+struct DefaultPaletteState {
+  std::uint32_t colors[256] = {};
+};
+extern MachineRecord<DefaultPaletteState> DefaultPaletteRecord;
+
+inline constexpr std::uint32_t (&DefaultPalette)[256] = DefaultPaletteRecord->colors;
 
 void FillDefaultPalette();
 

@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "frame/machine_record.h"
 #include "frame/runtime_errors.h"
 #include "numbers/numeric_conversion.h"
 #include "screen/drawing_target.h"
@@ -89,10 +90,10 @@ bool FitStorage(FillStorage& storage, std::size_t width, std::size_t height) {
   return true;
 }
 
-FillStorage& Storage() {
-  static FillStorage storage;  // initialised once, on the first call
-  return storage;
-}
+// Taken on the first fill; a fresh machine gives it back.
+MachineRecord<FillStorage> storageRecord;
+
+FillStorage& Storage() { return *storageRecord; }
 
 // The fill proper, within a clipping rectangle that lies on the page.
 class Filler {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "frame/machine_record.h"
 #include "frame/out_of_memory.h"
 #include "frame/runtime_errors.h"
 #include "screen/palette.h"
@@ -19,14 +20,29 @@ struct ImageTableState {
   std::uint32_t nextUnused = 0;          // records below this have been handed out once
   std::vector<std::uint32_t> freed;      // last freed, first reused
 };
-// Never destroyed: the records and the pages they own live until the
+// The module's record. Like every record it is never destroyed at the
+// end of the process: the records and the pages they own live until the
 // process has ended, also while other threads still run during its exit.
-ImageTableState& images = *new ImageTableState();
+// A reset gives back the storage of every image record in use.
+struct ScreenPagesState {
+  ScreenPagesState() = default;
+  ScreenPagesState(const ScreenPagesState&) = delete;
+  ScreenPagesState& operator=(const ScreenPagesState&) = delete;
+  ~ScreenPagesState();
 
-std::vector<std::uint32_t> pageTable{0};
-std::uint32_t drawingRecord = 0;
-std::uint32_t sourceRecord = 0;
-std::atomic<ScreenImage*> visiblePage{nullptr};
+  ImageTableState images;
+  std::vector<std::uint32_t> pageTable{0};
+  std::uint32_t drawingRecord = 0;
+  std::uint32_t sourceRecord = 0;
+  std::atomic<ScreenImage*> visiblePage{nullptr};
+};
+MachineRecord<ScreenPagesState> pagesRecord;
+
+constexpr ImageTableState& images = pagesRecord->images;
+constexpr std::vector<std::uint32_t>& pageTable = pagesRecord->pageTable;
+constexpr std::uint32_t& drawingRecord = pagesRecord->drawingRecord;
+constexpr std::uint32_t& sourceRecord = pagesRecord->sourceRecord;
+constexpr std::atomic<ScreenImage*>& visiblePage = pagesRecord->visiblePage;
 
 bool KnownMode(std::int32_t mode) { return mode == 0 || mode == 7; }
 
@@ -132,6 +148,12 @@ void FreePageStorage(ScreenImage& image) {
   if (image.flags & kOwnsPalette) delete[] image.palette;
   image.pixels = nullptr;
   image.palette = nullptr;
+}
+
+ScreenPagesState::~ScreenPagesState() {
+  for (std::uint32_t number = 0; number < images.nextUnused; ++number) {
+    FreePageStorage(images.blocks[number / kRecordsPerBlock][number % kRecordsPerBlock]);
+  }
 }
 
 }  // namespace

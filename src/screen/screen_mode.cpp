@@ -2,6 +2,7 @@
 
 #include "frame/exit_program.h"
 #include "frame/low_memory.h"
+#include "frame/machine_record.h"
 #include "frame/run_state.h"
 #include "frame/runtime_errors.h"
 #include "platform/platform.h"
@@ -20,7 +21,8 @@ struct KeyLegendState {
   int drawn = 0;
   bool forceRedraw = false;
 };
-KeyLegendState legend;
+MachineRecord<KeyLegendState> legendRecord;
+constexpr KeyLegendState& legend = *legendRecord;
 
 bool HandshakeInUse() {
   return PresentationRunning.load(std::memory_order_acquire) == 1 &&
@@ -143,8 +145,6 @@ void HideKeyLegend() {
   legend.requested = 0;
   DrawKeyLegend();
 }
-
-void ResetKeyLegend() { legend = KeyLegendState{}; }
 
 void DrawKeyLegend() {
   if (legend.forceRedraw) {

@@ -23,7 +23,6 @@ void ClearScreen(std::int32_t kind, std::int32_t color, std::uint32_t given);
 
 void HideKeyLegend();
 void DrawKeyLegend();
-void ResetKeyLegend();
 
 // Holds the frame builder off the pages while they are replaced (when the
 // presentation runs), and lets it go again.

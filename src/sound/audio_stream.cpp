@@ -2,20 +2,25 @@
 
 #include <atomic>
 
+#include "frame/machine_record.h"
 #include "frame/runtime_errors.h"
 #include "platform/platform.h"
 #include "sound/audio_library.h"
-#include "sound/sample_queue.h"
-#include "sound/tone_queue.h"
 
 namespace terrivox {
 
 namespace {
 
 // Written by StartAudio before the other threads start, read by StopAudio.
-std::atomic<AudioDevice*> device{nullptr};
-std::atomic<AudioContext*> context{nullptr};
-std::atomic<bool> started{false};
+struct AudioStreamState {
+  std::atomic<AudioDevice*> device{nullptr};
+  std::atomic<AudioContext*> context{nullptr};
+  std::atomic<bool> started{false};
+};
+MachineRecord<AudioStreamState> streamRecord;
+constexpr std::atomic<AudioDevice*>& device = streamRecord->device;
+constexpr std::atomic<AudioContext*>& context = streamRecord->context;
+constexpr std::atomic<bool>& started = streamRecord->started;
 
 constexpr int kExitNoAudioDevice = 111;
 constexpr int kExitNoAudioContext = 222;
@@ -70,12 +75,6 @@ void StopAudio() {
 
 bool AudioStarted() { return started.load(std::memory_order_acquire); }
 
-void ResetAudioState() {
-  device.store(nullptr);
-  context.store(nullptr);
-  started.store(false);
-  ResetToneQueue();
-  DefaultQueueHandle.store(0);
-}
+void ResetAudioState() { streamRecord.Reset(); }
 
 }  // namespace terrivox

@@ -35,8 +35,8 @@ void StopAudio();
 
 bool AudioStarted();
 
-// Forgets the device, the context and the tone queue's state (process start;
-// the table itself is ResetSoundTable's).
+// Forgets the device and the context, as a fresh machine does (a test that
+// starts the audio again).
 void ResetAudioState();
 
 }  // namespace terrivox

@@ -7,7 +7,7 @@
 
 namespace terrivox {
 
-std::atomic<SoundHandle> DefaultQueueHandle{0};
+MachineRecord<DefaultQueueCells> DefaultQueueRecord;
 
 void PushFillBlock(SoundQueue& queue) {
   SampleBlock* full = queue.fillBlock;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "frame/machine_record.h"
 #include "sound/sound_table.h"
 
 namespace terrivox {
@@ -29,7 +30,12 @@ void AddSampleFrames(SoundHandle handle, const std::int16_t* samples, std::int32
 void PushFillBlock(SoundQueue& queue);
 
 // The queue AddSampleFrame uses when no handle is given; 0 until first use.
-extern std::atomic<SoundHandle> DefaultQueueHandle;
+struct DefaultQueueCells {
+  std::atomic<SoundHandle> handle{0};
+};
+extern MachineRecord<DefaultQueueCells> DefaultQueueRecord;
+
+inline constexpr std::atomic<SoundHandle>& DefaultQueueHandle = DefaultQueueRecord->handle;
 
 // Full blocks waiting in the ring plus the playback buffers queued on the
 // source (played ones not yet reclaimed count too), in seconds; below

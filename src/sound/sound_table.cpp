@@ -1,13 +1,30 @@
 #include "sound/sound_table.h"
 
+#include "frame/machine_record.h"
+
 namespace terrivox {
 
 namespace {
 
 // Numbers 1..kMaxSoundObjects; index 0 is never used. Entries live in static
 // storage for the whole run, so the feeder never sees one vanish under it.
-SoundQueue table[kMaxSoundObjects + 1];
-std::atomic<SoundHandle> highestHandle{0};
+// A reset frees every queue's blocks.
+struct SoundTableState {
+  SoundTableState() = default;
+  SoundTableState(const SoundTableState&) = delete;
+  SoundTableState& operator=(const SoundTableState&) = delete;
+  ~SoundTableState() {
+    for (SoundHandle handle = 1; handle <= kMaxSoundObjects; ++handle) {
+      if (table[handle].kind.load(std::memory_order_acquire) != 0) ReleaseQueueMemory(table[handle]);
+    }
+  }
+
+  SoundQueue table[kMaxSoundObjects + 1];
+  std::atomic<SoundHandle> highestHandle{0};
+};
+MachineRecord<SoundTableState> tableRecord;
+constexpr SoundQueue (&table)[kMaxSoundObjects + 1] = tableRecord->table;
+constexpr std::atomic<SoundHandle>& highestHandle = tableRecord->highestHandle;
 
 void ClearEntry(SoundQueue& entry) {
   entry.closing.store(0, std::memory_order_relaxed);
@@ -100,14 +117,6 @@ void ReleaseQueueMemory(SoundQueue& queue) {
   queue.fillBlock = nullptr;
 }
 
-void ResetSoundTable() {
-  for (SoundHandle handle = 1; handle <= kMaxSoundObjects; ++handle) {
-    SoundQueue& entry = table[handle];
-    if (entry.kind.load(std::memory_order_acquire) != 0) ReleaseQueueMemory(entry);
-    ClearEntry(entry);
-    entry.kind.store(0, std::memory_order_release);
-  }
-  highestHandle.store(0, std::memory_order_release);
-}
+void ResetSoundTable() { tableRecord.Reset(); }
 
 }  // namespace terrivox

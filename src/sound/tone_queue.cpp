@@ -11,10 +11,7 @@
 
 namespace terrivox {
 
-std::atomic<SoundHandle> ToneQueueHandle{0};
-std::atomic<std::uint8_t> TonePrimed{0};
-std::atomic<std::uint8_t> TonePending{0};
-std::atomic<std::uint32_t> ToneLastAdded{0};
+MachineRecord<ToneQueueCells> ToneQueueRecord;
 
 namespace {
 // Only ever tried, never waited on inside the mutex: the holders keep it for
@@ -30,14 +27,6 @@ void TakeQueueLock() {
 bool TryQueueLock() { return queueLock.try_lock(); }
 
 void ReleaseQueueLock() { queueLock.unlock(); }
-
-void ResetToneQueue() {
-  ToneQueueHandle.store(0);
-  TonePrimed.store(0);
-  TonePending.store(0);
-  ToneLastAdded.store(0);
-}
-
 
 namespace {
 

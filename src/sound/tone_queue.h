@@ -23,14 +23,23 @@
 #include <cstdint>
 #include <memory>
 
+#include "frame/machine_record.h"
 #include "sound/sound_table.h"
 
 namespace terrivox {
 
-extern std::atomic<SoundHandle> ToneQueueHandle;  // 0 until the first tone
-extern std::atomic<std::uint8_t> TonePrimed;
-extern std::atomic<std::uint8_t> TonePending;
-extern std::atomic<std::uint32_t> ToneLastAdded;
+struct ToneQueueCells {
+  std::atomic<SoundHandle> toneQueueHandle{0};  // 0 until the first tone
+  std::atomic<std::uint8_t> tonePrimed{0};
+  std::atomic<std::uint8_t> tonePending{0};
+  std::atomic<std::uint32_t> toneLastAdded{0};
+};
+extern MachineRecord<ToneQueueCells> ToneQueueRecord;
+
+inline constexpr std::atomic<SoundHandle>& ToneQueueHandle = ToneQueueRecord->toneQueueHandle;
+inline constexpr std::atomic<std::uint8_t>& TonePrimed = ToneQueueRecord->tonePrimed;
+inline constexpr std::atomic<std::uint8_t>& TonePending = ToneQueueRecord->tonePending;
+inline constexpr std::atomic<std::uint32_t>& ToneLastAdded = ToneQueueRecord->toneLastAdded;
 
 // One lock over the fill block, fill position and write index of every
 // queue. The program thread waits for it, yielding between attempts; the
@@ -47,8 +56,6 @@ struct QueueLockHeld {
   QueueLockHeld& operator=(const QueueLockHeld&) = delete;
   ~QueueLockHeld() { ReleaseQueueLock(); }
 };
-
-void ResetToneQueue();
 
 // Blocks (of 4096 frames, about 93 ms) a queued tone keeps ahead of the
 // feeder while it holds its caller: about 6 s, 1 MiB. Every sound the game

@@ -7,6 +7,7 @@
 
 #include "console.h"
 #include "display/key_down_up.h"
+#include "frame/machine_record.h"
 #include "game/start_game.h"
 #include "headless/headless_machine.h"
 #include "platform/thread_unwind.h"
@@ -15,7 +16,13 @@ namespace terrivox::console {
 
 namespace {
 
-bool gameStarted = false;
+// Whether PlayGame has started the game on this machine: a fresh machine
+// has none running.
+struct ConsoleGameState {
+  bool started = false;
+};
+MachineRecord<ConsoleGameState> gameRecord;
+constexpr bool& gameStarted = gameRecord->started;
 
 // Ends the console like an operation that ends the program, once the game
 // has parked or ended the process.
