@@ -1,6 +1,8 @@
 // The runtime and game headers before X11's, whose macros (None, Bool) they would meet.
 #include "display/presentation.h"
 #include "display/viewport.h"
+#include "frame/low_memory.h"
+#include "frame/run_state.h"
 #include "game/game_driver.h"
 #include "game/game_state.h"
 #include "screen/screen_image.h"
@@ -286,16 +288,26 @@ ProgramMemory::ProgramMemory(const std::string& executable, pid_t pid) {
       if (std::sscanf(line, "%llx %c %n", &value, &type, &used) < 2) continue;
       std::string name(line + used);
       while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
-      if (name == "terrivox::LowMemory") lowMemory = value;
-      if (name == "terrivox::Suspended") suspended = value;
-      if (name == "terrivox::game::(anonymous namespace)::state") gameState = value;
+      if (name == "terrivox::LowMemoryRecord") lowMemory = value;
+      if (name == "terrivox::RunStateRecord") suspended = value;
+      if (name == "terrivox::game::(anonymous namespace)::stateRecord") gameState = value;
     }
     pclose(nm);
   }
   if (lowMemory == 0 || suspended == 0 || gameState == 0) {
-    problem_ = "nm finds LowMemory, Suspended or the game state not in " + executable;
+    problem_ = "nm finds the records of low memory, the run state or the game state not in " + executable;
     return;
   }
+  // The symbols are the records; the cells lie where they lie in this
+  // program's own records, built from the same sources. The game's record
+  // is out of reach by name here: its state sits past the same record header
+  // as the run state's.
+  const auto offset = [](const void* cell, const void* record) {
+    return static_cast<std::uint64_t>(static_cast<const char*>(cell) - static_cast<const char*>(record));
+  };
+  lowMemory += offset(&LowMemory[0], &LowMemoryRecord);
+  suspended += offset(&Suspended, &RunStateRecord);
+  gameState += offset(&*RunStateRecord, &RunStateRecord);
   // The load address: the start of the executable's first mapping.
   char resolved[4096];
   const ssize_t length = readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), resolved, sizeof resolved - 1);
