@@ -323,17 +323,13 @@ KeySym XServer::KeycodeSymbol(unsigned keycode, int level) {
 
 WindowManager::WindowManager(XServer& server) {
   if (!server.ok()) return;
-  std::vector<std::string> environment = ChangedEnvironment({"DISPLAY=" + server.name()});
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
   // The stock configuration, whatever the user's own says; no session manager.
   const char* argv[] = {"openbox", "--config-file", "/etc/xdg/openbox/rc.xml", "--sm-disable", nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  if (posix_spawnp(&pid_, "openbox", &actions, nullptr, const_cast<char**>(argv), envp.data()) != 0) pid_ = -1;
+  pid_ = Spawn(argv, {"DISPLAY=" + server.name()}, &actions);
   posix_spawn_file_actions_destroy(&actions);
   if (pid_ <= 0) return;
   // Managing: the root names the manager's check window, which names it back.
@@ -360,11 +356,6 @@ WindowManager::~WindowManager() {
 }
 
 GameProcess::GameProcess(const std::string& executable, const XServer& server, bool captureOutput) {
-  std::vector<std::string> environment =
-      ChangedEnvironment({"DISPLAY=" + server.name(), "ALSOFT_DRIVERS=null"});
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
   const char* argv[] = {executable.c_str(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -374,9 +365,7 @@ GameProcess::GameProcess(const std::string& executable, const XServer& server, b
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     output_ = pipeFds[0];
   }
-  if (posix_spawn(&pid_, executable.c_str(), &actions, nullptr, const_cast<char**>(argv), envp.data()) != 0) {
-    pid_ = -1;
-  }
+  pid_ = Spawn(argv, {"DISPLAY=" + server.name(), "ALSOFT_DRIVERS=null"}, &actions);
   posix_spawn_file_actions_destroy(&actions);
   if (pipeFds[1] >= 0) close(pipeFds[1]);
   if (output_ >= 0) fcntl(output_, F_SETFL, fcntl(output_, F_GETFL) | O_NONBLOCK);
@@ -447,13 +436,20 @@ std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& chan
   return environment;
 }
 
-FinishedRun RunToExit(const std::string& executable, const std::vector<std::string>& environmentChanges,
-                      int timeoutMs) {
-  FinishedRun run;
+pid_t Spawn(const char* const argv[], const std::vector<std::string>& environmentChanges,
+            const posix_spawn_file_actions_t* actions) {
   std::vector<std::string> environment = ChangedEnvironment(environmentChanges);
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], actions, nullptr, const_cast<char* const*>(argv), envp.data()) != 0) return -1;
+  return pid;
+}
+
+FinishedRun RunToExit(const std::string& executable, const std::vector<std::string>& environmentChanges,
+                      int timeoutMs) {
+  FinishedRun run;
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) return run;
   posix_spawn_file_actions_t actions;
@@ -461,11 +457,10 @@ FinishedRun RunToExit(const std::string& executable, const std::vector<std::stri
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   const char* argv[] = {executable.c_str(), nullptr};
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, executable.c_str(), &actions, nullptr, const_cast<char**>(argv), envp.data());
+  const pid_t pid = Spawn(argv, environmentChanges, &actions);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
-  if (spawned != 0) {
+  if (pid < 0) {
     close(pipeFds[0]);
     return run;
   }

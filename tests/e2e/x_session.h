@@ -4,6 +4,7 @@
 // (keys through XTest, a window manager's close request, a screenshot).
 
 #include <X11/Xlib.h>
+#include <spawn.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -136,6 +137,12 @@ std::int64_t NowMs();
 // This process's environment with changes: "NAME=VALUE" sets a variable,
 // "NAME" alone removes it.
 std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes);
+
+// Starts a program, found on the PATH when argv[0] has no slash, with this
+// process's environment changed as ChangedEnvironment does and with the file
+// actions; its process id, or -1 when it cannot be started.
+pid_t Spawn(const char* const argv[], const std::vector<std::string>& environmentChanges,
+            const posix_spawn_file_actions_t* actions);
 
 // A run of a program to its end, its standard error captured.
 struct FinishedRun {

@@ -44,18 +44,12 @@ std::string ReadFile(const std::string& path) {
 
 Program::Program(const std::string& executable, const std::string& displayName, const std::string& errorFile)
     : errorFile_(errorFile) {
-  std::vector<std::string> environment = e2e::ChangedEnvironment({"DISPLAY=" + displayName, "ALSOFT_DRIVERS=null"});
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
   const char* argv[] = {executable.c_str(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (posix_spawn(&pid_, executable.c_str(), &actions, nullptr, const_cast<char**>(argv), envp.data()) != 0) {
-    pid_ = -1;
-  }
+  pid_ = e2e::Spawn(argv, {"DISPLAY=" + displayName, "ALSOFT_DRIVERS=null"}, &actions);
   posix_spawn_file_actions_destroy(&actions);
 }
 
