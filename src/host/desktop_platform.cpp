@@ -1,6 +1,5 @@
 #include "host/desktop_platform.h"
 
-#include <SDL2/SDL.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "host/message_box_process.h"
 #include "host/x11_key_state.h"
 
 namespace terrivox {
@@ -78,30 +78,7 @@ void DesktopPlatform::ParkForever() {
 
 DialogAnswer DesktopPlatform::ShowMessageBox(std::string_view caption, std::string_view text,
                                              DialogButtons buttons) {
-  const std::string title(caption);
-  const std::string message(text);
-  if (buttons == DialogButtons::Ok) {
-    const SDL_MessageBoxButtonData ok{
-        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"};
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(),
-                                 message.c_str(), 1, &ok, nullptr};
-    int pressed = 0;
-    SDL_ShowMessageBox(&box, &pressed);
-    return DialogAnswer::Ok;
-  }
-  // Listed right to left, as the X11 message box lays buttons out from the right.
-  const SDL_MessageBoxButtonData choices[2] = {
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-  };
-  const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, nullptr, title.c_str(),
-                               message.c_str(), 2, choices, nullptr};
-  int pressed = 0;
-  if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-    // No box can be shown (no display): the only safe answer ends the program.
-    return DialogAnswer::No;
-  }
-  return pressed == 1 ? DialogAnswer::Yes : DialogAnswer::No;
+  return ShowMessageBoxInOwnProcess(caption, text, buttons);
 }
 
 PlatformKeyState DesktopPlatform::ReadKeyState(PlatformKey key) { return ReadX11KeyState(key); }

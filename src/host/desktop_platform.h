@@ -1,6 +1,6 @@
 #pragma once
 // The platform of the real program on a Linux desktop: POSIX clocks and
-// sleeps, SDL2 message boxes and X11 key states.
+// sleeps, message boxes (in a process of their own) and X11 key states.
 
 #include <atomic>
 

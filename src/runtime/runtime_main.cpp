@@ -1,6 +1,7 @@
 #include "runtime/runtime_main.h"
 
 #include "host/desktop_platform.h"
+#include "host/message_box_process.h"
 #include "host/openal_library.h"
 #include "host/window.h"
 #include "runtime/runtime_startup.h"
@@ -9,6 +10,8 @@
 namespace terrivox {
 
 int RuntimeMain(int argc, char** argv, ProgramRoutine routine) {
+  // A start of this program made to show a message box ends here.
+  RunMessageBoxProcess(argc, argv);
   static DesktopPlatform platform;
   InstallPlatform(&platform);
   InstallAudioLibrary(&OpenAlLibrary());

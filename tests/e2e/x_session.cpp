@@ -33,12 +33,14 @@ namespace {
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// WM_NAME of any 8-bit type: a message box's is UTF8_STRING, which
+// XFetchName does not return.
 std::string WindowTitle(Display* display, Window window) {
-  char* name = nullptr;
+  XTextProperty name{};
   std::string title;
-  if (XFetchName(display, window, &name) && name != nullptr) {
-    title = name;
-    XFree(name);
+  if (XGetWMName(display, window, &name) && name.value != nullptr) {
+    if (name.format == 8) title.assign(reinterpret_cast<const char*>(name.value), name.nitems);
+    XFree(name.value);
   }
   return title;
 }
