@@ -14,21 +14,12 @@
 #   LIMIT_MS   1000 by default
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source tests/e2e/stress/stress_setup.sh
 
 target=${1:-build}
 count=${2:-10}
-seed=${3:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}
+seed=${3:-$(draw_seed)}
 limit=${4:-1000}
 driver=build/tests/terrivox-close-anytime
-for file in "$driver" "$target/terrivox" "$target/tests/terrivox-error-probe"; do
-  if [ ! -x "$file" ]; then
-    echo "missing $file: build it first (cmake --build ${file%%/*} -j2)" >&2
-    exit 2
-  fi
-done
-# As scripts/test.sh runs the sanitizer builds.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
-# ThreadSanitizer sleeps a second at the exit of every process (atexit_sleep_ms)
-# before it ends it: not the program's time, so not counted here.
-export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 suppressions=$PWD/tests/e2e/tsan.supp} atexit_sleep_ms=0"
+require_executables "$driver" "$target/terrivox" "$target/tests/terrivox-error-probe"
 exec setarch "$(uname -m)" -R "$driver" "$target/terrivox" "$target/tests/terrivox-error-probe" "$count" "$seed" "$limit"

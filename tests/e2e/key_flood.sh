@@ -15,21 +15,13 @@
 #   LIMIT_MS   1000 by default
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source tests/e2e/stress/stress_setup.sh
 
 target=${1:-build}
 burst=${2:-5000}
 paced=${3:-20000}
-seed=${4:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}
+seed=${4:-$(draw_seed)}
 limit=${5:-1000}
 driver=build/tests/terrivox-key-flood
-for file in "$driver" "$target/terrivox"; do
-  if [ ! -x "$file" ]; then
-    echo "missing $file: build it first (cmake --build ${file%%/*} -j2)" >&2
-    exit 2
-  fi
-done
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
-# ThreadSanitizer sleeps a second at the exit of every process (atexit_sleep_ms)
-# before it ends it: not the program's time, so not counted here.
-export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 suppressions=$PWD/tests/e2e/tsan.supp} atexit_sleep_ms=0"
+require_executables "$driver" "$target/terrivox"
 exec setarch "$(uname -m)" -R "$driver" "$target/terrivox" "$burst" "$paced" "$seed" 2 "$limit"
