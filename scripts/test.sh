@@ -97,6 +97,7 @@ sanitizer_build=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -
 sanitizer_targets=(terrivox_tests terrivox_e2e_tests terrivox_audio_e2e_tests terrivox-error-probe)
 
 run_suite "build" build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite "headless programs link no host library" scripts/check-links.sh build
 start_build build-tsan -DTERRIVOX_SANITIZE=thread "${sanitizer_build[@]}" -- "${sanitizer_targets[@]}"
 # One at a time: the X11 unit tests share the one display.
 run_suite "unit and end-to-end tests" with_display ctest --test-dir build --output-on-failure

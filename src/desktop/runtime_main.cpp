@@ -1,4 +1,4 @@
-#include "runtime/runtime_main.h"
+#include "desktop/runtime_main.h"
 
 #include "host/desktop_platform.h"
 #include "host/message_box_process.h"
