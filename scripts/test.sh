@@ -171,6 +171,7 @@ without_aslr=(setarch "$(uname -m)" -R)
 
 # Warnings fail this build: the code is kept free of them.
 run_suite "build" build build "${plain_build[@]}"
+run_suite "headless programs link no host library" needs build scripts/check-links.sh build
 start_build build-tsan -DTERRIVOX_SANITIZE=thread "${sanitizer_build[@]}" -- "${sanitizer_targets[@]}"
 # One at a time: the X11 unit tests share the one display.
 run_suite "unit and end-to-end tests" \

@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <cstdlib>
 #include <type_traits>
 
 namespace terrivox {
@@ -39,5 +40,7 @@ const AudioLibrary& OpenAlLibrary() {
   };
   return library;
 }
+
+void ChooseSilentAudioOutput() { setenv("ALSOFT_DRIVERS", "null", 1); }
 
 }  // namespace terrivox

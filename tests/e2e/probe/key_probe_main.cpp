@@ -34,7 +34,7 @@
 #include "frame/statement_check.h"
 #include "game/start_game.h"
 #include "platform/platform.h"
-#include "runtime/runtime_main.h"
+#include "desktop/runtime_main.h"
 #include "screen/draw_line.h"
 #include "screen/text_output.h"
 
