@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "x_session.h"
@@ -54,6 +55,7 @@ struct EndingCase {
   const char* name;
   Ending ending;
 };
+void PrintTo(const EndingCase& ending, std::ostream* out) { *out << ending.name; }
 
 struct StartedServer {
   pid_t pid = -1;
