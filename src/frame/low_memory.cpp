@@ -27,12 +27,6 @@ void ClearLowMemory() {
   segmentBase.store(kDefaultSegmentBase, std::memory_order_relaxed);
 }
 
-void DeriveLowMemoryBytes(std::size_t first, std::size_t count, DerivedLowMemoryByte reader) {
-  LowMemoryRecord->derivedReader = reader;
-  LowMemoryRecord->derivedFirst = first;
-  LowMemoryRecord->derivedCount = count;
-}
-
 void SetSegment(std::int32_t segment, std::uint32_t given) {
   if (ErrorPending()) return;
   if (given == 0) {
@@ -54,12 +48,7 @@ std::uint8_t PeekByte(std::int32_t offset) {
     RaiseError(kOverflow);
     return 0;
   }
-  const std::size_t address = Address(offset);
-  const LowMemoryState& state = *LowMemoryRecord;
-  if (state.derivedReader != nullptr && address - state.derivedFirst < state.derivedCount) {
-    return state.derivedReader(address);
-  }
-  return LowMemoryByte(address);
+  return LowMemoryByte(Address(offset));
 }
 
 void PokeByte(std::int32_t offset, std::int32_t value) {

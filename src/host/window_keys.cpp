@@ -20,9 +20,7 @@ void RegisterKeyboardCallbacks() {
   ReportRepeatsAsPresses(glXGetCurrentDisplay());
 }
 
-WatchedKeyEvents KeyboardKeyEvents() {
-  return {KeyDown, KeyUp, KeyboardFocusLost, KeyboardFocusRegained, LockKeysChanged};
-}
+WatchedKeyEvents KeyboardKeyEvents() { return {KeyDown, KeyUp, KeyboardFocusLost, KeyboardFocusRegained}; }
 
 void StartWindowKeyWatch() {
   // The window thread's current drawable is the game window's X window.
