@@ -55,6 +55,7 @@ const AudioLibrary& InstantPlaybackLibrary() {
       },
       [](int, const AudioName*) {},
       [](AudioDevice*) -> bool { return true; },
+      nullptr,  // no record of the tones
   };
   return library;
 }

@@ -41,6 +41,4 @@ void CycleFullScreen() {
   ForceFrame.store(1, std::memory_order_relaxed);
 }
 
-void ResetPresentation() { PresentationRecord.Reset(); }
-
 }  // namespace terrivox

@@ -58,6 +58,7 @@ const AudioLibrary& OpenAlLibrary() {
       alListenerfv,  alDistanceModel, alGenSources,       alGenBuffers,
       alGetSourcei,  alSourceUnqueueBuffers, alBufferData, alSourceQueueBuffers,
       alSourcePlay,  alDeleteSources, alDeleteBuffers,    CloseDevice,
+      nullptr,  // the samples are all it plays
   };
   return library;
 }

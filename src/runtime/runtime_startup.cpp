@@ -1,6 +1,5 @@
 #include "runtime/runtime_startup.h"
 
-#include "display/frame_slots.h"
 #include "display/key_queue.h"
 #include "display/lock_keys.h"
 #include "frame/low_memory.h"
@@ -21,7 +20,6 @@ void ResetRuntimeModules() { ResetMachineRecords(); }
 
 void PrepareRuntime(const StartupOptions& options) {
   InstallOutOfMemoryHandler();
-  ResetFrameSlots();
   StartAudio();
   FillFontTable();
   PrepareImageTable();

@@ -47,6 +47,11 @@ struct AudioLibrary {
   void (*DeleteSources)(int count, const AudioName* sources);
   void (*DeleteBuffers)(int count, const AudioName* buffers);
   bool (*CloseDevice)(AudioDevice* device);
+  // Told of every tone the program plays, before it is synthesised
+  // (frequency in hertz, 0 for a silence; duration in clock ticks): the
+  // recording stand-in keeps them for the tests; null for a library that
+  // only plays the samples.
+  void (*NoteTone)(double frequency, double ticks);
 };
 
 // The library in force; installed before PrepareRuntime, by RuntimeMain or

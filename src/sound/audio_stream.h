@@ -33,8 +33,4 @@ void StopAudio();
 
 bool AudioStarted();
 
-// Forgets the device and the context, as a fresh machine does (a test that
-// starts the audio again).
-void ResetAudioState();
-
 }  // namespace terrivox
