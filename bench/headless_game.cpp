@@ -55,7 +55,6 @@ const AudioLibrary& InstantPlaybackLibrary() {
       },
       [](int, const AudioName*) {},
       [](AudioDevice*) -> bool { return true; },
-      nullptr,  // no record of the tones
   };
   return library;
 }

@@ -222,7 +222,9 @@ const AudioLibrary& RecordingAudioLibrary() {
       OpenDevice, CreateContext, MakeContextCurrent, Listener3f, Listenerfv, DistanceModel,
       GenSources, GenBuffers,    GetSourcei,         SourceUnqueueBuffers,   BufferData,
       SourceQueueBuffers,        SourcePlay,         DeleteSources,          DeleteBuffers,
-      CloseDevice,        NoteTone,
+      CloseDevice,
+      nullptr,            nullptr,  // no pause: nothing mixes
+      NoteTone,
   };
   return library;
 }
