@@ -86,14 +86,49 @@ void glutMainLoop(void) {
   real();
 }
 
-// The first few swaps: the start-up page, then the title page.
+// The first redraw's steps: the texture upload, the clear, the swaps (the
+// start-up page, then the title page).
+void glTexImage2D(unsigned target, int level, int internalFormat, int width, int height, int border, unsigned format,
+                  unsigned type, const void* pixels) {
+  static void (*real)(unsigned, int, int, int, int, int, unsigned, unsigned, const void*);
+  static int uploads;
+  LOOKUP(real, "glTexImage2D");
+  const int first = uploads++ == 0;
+  if (first) Mark("first texture upload: starting");
+  real(target, level, internalFormat, width, height, border, format, type, pixels);
+  if (first) Mark("first texture upload: done");
+}
+
+void glClear(unsigned mask) {
+  static void (*real)(unsigned);
+  static int clears;
+  LOOKUP(real, "glClear");
+  const int first = clears++ == 0;
+  real(mask);
+  if (first) Mark("first clear: done");
+}
+
+void glEnd(void) {
+  static void (*real)(void);
+  static int ends;
+  LOOKUP(real, "glEnd");
+  const int first = ends++ == 0;
+  real();
+  if (first) Mark("first drawing: done");
+}
+
 void glXSwapBuffers(void* display, unsigned long drawable) {
   static void (*real)(void*, unsigned long);
   static int swaps;
   LOOKUP(real, "glXSwapBuffers");
+  if (swaps < 3) {
+    char step[48];
+    snprintf(step, sizeof step, "buffer swap %d: starting", swaps + 1);
+    Mark(step);
+  }
   real(display, drawable);
   if (swaps < 3) {
-    char step[32];
+    char step[48];
     snprintf(step, sizeof step, "buffer swap %d", ++swaps);
     Mark(step);
   }

@@ -15,6 +15,9 @@ int RuntimeMain(int argc, char** argv, ProgramRoutine routine) {
   static DesktopPlatform platform;
   InstallPlatform(&platform);
   InstallAudioLibrary(&OpenAlLibrary());
+  // The window library starts (and loads the OpenGL driver, the longest
+  // step of the start-up) while the runtime is prepared.
+  StartWindowLibrary(argc, argv);
   PrepareRuntime(StartupOptions{});
   StartRuntimeThreads(routine);
   RunWindow(argc, argv);

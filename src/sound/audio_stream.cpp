@@ -48,9 +48,9 @@ void StartAudio() {
   const float orientation[6] = {0, 0, -1, 0, 1, 0};
   library.Listenerfv(kAudioOrientation, orientation);
   library.DistanceModel(kAudioLinearDistanceClamped);
+  // Nothing to play yet: the feeder's first pass pauses the device (off the
+  // start-up's way: a pause waits for the mixer's current period).
   mixing.store(true, std::memory_order_relaxed);
-  // Nothing to play yet.
-  PauseAudioDevice();
   started.store(true, std::memory_order_release);
 }
 

@@ -8,8 +8,8 @@
 // the table in force (audio_library.h).
 //
 // Where the library can pause the device, the device mixes only while
-// sound is on its way: it is paused from the start, resumed by the feeder
-// before it hands a block over, and paused again once every source has
+// sound is on its way: the feeder pauses it on its first pass, resumes it
+// before it hands a block over, and pauses it again once every source has
 // fallen silent. A silent device then costs nothing.
 
 #include "sound/sound_table.h"

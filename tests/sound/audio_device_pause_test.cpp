@@ -1,7 +1,7 @@
 // The device mixes only while sound is on its way. With a library that can
-// pause the device (as OpenAL Soft can), the device is paused from the
-// start, resumed just before a block is handed over and paused again once
-// the source has fallen silent. The feeder's answer says whether its next
+// pause the device (as OpenAL Soft can), the feeder's first pass pauses the
+// device, a block to hand over resumes it just before, and it is paused
+// again once the source has fallen silent. The feeder's answer says whether its next
 // pass is due by itself.
 
 #include <gtest/gtest.h>
@@ -57,17 +57,22 @@ class PausingDevice : public testing::Test {
   AudioLibrary library_{};
 };
 
-TEST_F(PausingDevice, IsPausedFromTheStartAndStaysSoWithoutSound) {
+// The start leaves the pause to the feeder's first pass: a pause waits for
+// the mixer's current period, which the start need not.
+TEST_F(PausingDevice, TheFirstFeederPassPausesItAndItStaysSoWithoutSound) {
+  EXPECT_TRUE(DeviceCallNames().empty());
+  EXPECT_TRUE(AudioDeviceMixing());
+  EXPECT_FALSE(PumpAudio());
   EXPECT_EQ(DeviceCallNames(), Names{"pause"});
   EXPECT_FALSE(AudioDeviceMixing());
   const std::size_t calls = RecordedAudioCalls().size();
-  EXPECT_FALSE(PumpAudio());
   EXPECT_FALSE(PumpAudio());
   EXPECT_EQ(RecordedAudioCalls().size(), calls);
   EXPECT_EQ(DeviceCallNames(), Names{"pause"});
 }
 
 TEST_F(PausingDevice, ResumesJustBeforeTheFirstBlockIsHandedOver) {
+  PumpAudio();  // paused
   PlayTone(1800, 4);  // two full blocks and a partial one
   deviceCalls.clear();
   EXPECT_TRUE(PumpAudio());
@@ -83,6 +88,7 @@ TEST_F(PausingDevice, ResumesJustBeforeTheFirstBlockIsHandedOver) {
 // waits for its idle flush and while the source plays; then the device is
 // paused and nothing is due.
 TEST_F(PausingDevice, IsPausedOnceTheSourceHasFallenSilent) {
+  PumpAudio();  // paused
   PlayTone(300, 3);  // a full block and a partial one
   EXPECT_TRUE(PumpAudio());  // the block handed over; the partial one waits
   machine.platform().AdvanceClock(21);
