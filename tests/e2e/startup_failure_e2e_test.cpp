@@ -57,6 +57,10 @@ const StartupFailure kFailures[] = {
      true, true, 222, {"no audio context", "without sound", "ALSOFT_DRIVERS=null"}},
     {"NoDisplay", {"ALSOFT_DRIVERS=null", "DISPLAY"}, false, false, 1, {"window", "failed to open display"}},
     {"DisplayWithoutOpenGl", {"ALSOFT_DRIVERS=null"}, true, false, 1, {"window", "GLX"}},
+    // The window library starts while the audio is opened: the audio's
+    // failure still comes first, as the steps' order has it.
+    {"NoAudioDeviceNorDisplay", {"ALSOFT_DRIVERS=no-such-driver", "DISPLAY"}, false, false, 111,
+     {"no audio device", "without sound", "ALSOFT_DRIVERS=null"}},
 };
 
 class StartupFailureTest : public testing::TestWithParam<StartupFailure> {};
