@@ -14,7 +14,9 @@
 #
 # Usage: bench/idle_process.sh [path/to/terrivox] [path/to/first_picture] [path/to/startup_probe.so]
 # Environment: STARTS (start-ups to time, 5), SECONDS_IDLE (length of each
-# idle measure, 10).
+# idle measure, 10). On a machine that other work keeps busy, the times are
+# mostly waits for a processor: `chrt -f 5 bench/idle_process.sh` (as root)
+# runs the script, the X server and the game ahead of that work.
 set -euo pipefail
 "$(dirname "$0")/../scripts/install-deps.sh" bench
 game=${1:-build/terrivox}

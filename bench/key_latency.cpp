@@ -11,6 +11,8 @@
 // percentile and the maximum.
 //
 // Usage: key_latency [path/to/terrivox] [presses] [WIDTHxHEIGHT]
+// On a machine that other work keeps busy, `chrt -f 5 key_latency ...` (as
+// root) runs it, its X server and the game ahead of that work.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
