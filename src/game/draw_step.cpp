@@ -5,12 +5,33 @@
 #include "game/cursor_moves.h"
 #include "game/game_drawing.h"
 #include "game/game_flow.h"
+#include "game/game_keys.h"
 #include "game/game_state.h"
-#include "game/pen_costs.h"
 #include "game/statements.h"
+#include "numbers/numeric_conversion.h"
 
 namespace terrivox::game {
 
+namespace {
+
+struct DrawStepStatements {
+  Statement liftForDiagonal, readUnder, plot, liftForStraight, connection, cursor, charge;
+};
+constexpr auto kDrawStep = NumberStatements(kDrawStepStatements, [](StatementNumbers& n) {
+  return DrawStepStatements{.liftForDiagonal = n.Next(),
+                            .readUnder = n.Next(),
+                            .plot = n.Next(),
+                            .liftForStraight = n.Next(),
+                            .connection = n.Next(),
+                            .cursor = n.Next(),
+                            .charge = n.Next()};
+});
+
+constexpr Statement kChargeFuel = StatementNumbers(kChargeFuelStatements).Next();
+
+// Subtracts the step's cost from the side's fuel: 1 on black, 0 on the
+// side's own colour, 1.5 on the opponent's, times the diagonal factor when
+// `chargeDiagonal` is 1; nothing for any other colour under the step.
 void ChargeFuel(int side) {
   GameState& g = Game();
   SideState& mover = g.sides[side];
@@ -27,11 +48,12 @@ void ChargeFuel(int side) {
   const Extended cost = g.chargeDiagonal == 1 ? static_cast<Extended>(g.diagonalFactor) * factor
                                               : static_cast<Extended>(factor);
   mover.fuel = static_cast<float>(mover.fuel - cost);
-  Done(kChargeFuelStatements + 1);
+  Done(kChargeFuel);
 }
 
+}  // namespace
+
 Jump DrawStep(int side) {
-  constexpr std::uint32_t s = kDrawStepStatements;
   GameState& g = Game();
   SideState& mover = g.sides[side];
   const char key = KeyCharacter(mover.lastKey);
@@ -44,15 +66,15 @@ Jump DrawStep(int side) {
   // the diagonal ones are not: a diagonal step lifts the cursor first.
   if (step.diagonal()) {
     ToggleCursor(side);
-    Done(s + 1);
+    Done(kDrawStep.liftForDiagonal);
   }
   g.colorUnderMove = PixelAt(destinationX, destinationY);
-  Done(s + 2);
+  Done(kDrawStep.readUnder);
   PlotPixel(destinationX, destinationY, own);
-  Done(s + 3);
+  Done(kDrawStep.plot);
   if (!step.diagonal()) {
     ToggleCursor(side);
-    Done(s + 4);
+    Done(kDrawStep.liftForStraight);
   }
   mover.cursorX += step.dx;
   mover.cursorY += step.dy;
@@ -61,11 +83,11 @@ Jump DrawStep(int side) {
   const bool joins = PixelAt(x + 2, y + 3) == own || PixelAt(x + 4, y + 3) == own ||
                      PixelAt(x + 3, y + 4) == own || PixelAt(x + 3, y + 2) == own;
   g.chargeDiagonal = joins ? 0 : 1;
-  Done(s + 5);
+  Done(kDrawStep.connection);
   ToggleCursor(side);
-  Done(s + 6);
+  Done(kDrawStep.cursor);
   ChargeFuel(side);
-  Done(s + 7);
+  Done(kDrawStep.charge);
   return {Stage::ShowFuel, side};
 }
 

@@ -1,12 +1,32 @@
 #include "game/paint_request.h"
 
 #include "game/game_drawing.h"
+#include "game/game_keys.h"
 #include "game/game_state.h"
+#include "game/game_tones.h"
 #include "game/statements.h"
 
 namespace terrivox::game {
 
 namespace {
+
+struct PaintStatements {
+  Statement walkSteps, refuseAtOnce, lift, search, walkStart, fill, cursorAfterFill, cursorAfterRefusal,
+      refuseTone;
+};
+constexpr auto kPaint = NumberStatements(kRequestPaintStatements, [](StatementNumbers& n) {
+  return PaintStatements{.walkSteps = n.Next(),
+                         .refuseAtOnce = n.Next(),
+                         .lift = n.Next(),
+                         .search = n.Next(),
+                         .walkStart = n.Next(),
+                         .fill = n.Next(),
+                         .cursorAfterFill = n.Next(),
+                         .cursorAfterRefusal = n.Next(),
+                         .refuseTone = n.Next()};
+});
+constexpr Statement kSearchPass = StatementNumbers(kFindWalkStartStatements).Next();
+constexpr Statement kWalkPass = StatementNumbers(kWalkOutlineStatements).Next();
 
 void RefuseTone() { Tone(130, 10); }
 
@@ -33,8 +53,8 @@ const Heading& HeadingNamed(char name) {
   return kHeadings[0];
 }
 
-}  // namespace
-
+// Searches downward (sliding up-right along the side's colour) for the
+// outline pixel the walk starts from: at most 200 passes.
 void FindWalkStart(float colour) {
   GameState& g = Game();
   for (int pass = 0; pass < 200; ++pass) {
@@ -47,12 +67,14 @@ void FindWalkStart(float colour) {
     } else {
       g.searchY += 1;
     }
-    Done(kFindWalkStartStatements + 1);
+    Done(kSearchPass);
   }
 }
 
+// Walks along the outline with it on the left-hand side, counting turns;
+// answers true when the walk came back to its start (false when it gave up
+// after `walkStepLimit` passes).
 bool WalkOutline(float colour) {
-  constexpr std::uint32_t s = kWalkOutlineStatements;
   GameState& g = Game();
   auto own = [colour](float x, float y) { return PixelAt(x, y) == colour; };
   for (;;) {
@@ -83,50 +105,51 @@ bool WalkOutline(float colour) {
       g.turnCount -= 2;
     }
     g.walkDirection.assign(1, next);
-    Done(s + 1);
+    Done(kWalkPass);
     const Heading& now = HeadingNamed(next);
     if (g.walkerX + now.leftX == g.startX && g.walkerY + now.leftY == g.startY) return true;
   }
 }
 
+}  // namespace
+
 void RequestPaint(int side) {
-  constexpr std::uint32_t s = kRequestPaintStatements;
   GameState& g = Game();
   const SideState& mover = g.sides[side];
   const float colour = OwnColor(side);
   const float x = mover.cursorX;
   const float y = mover.cursorY;
   g.walkSteps = 0;
-  Done(s + 1);
+  Done(kPaint.walkSteps);
   if (PixelAt(x + 3, y + 3) == colour) {
     RefuseTone();
-    Done(s + 2);
+    Done(kPaint.refuseAtOnce);
     return;
   }
   ToggleCursor(side);
-  Done(s + 3);
+  Done(kPaint.lift);
   g.turnCount = 0;
   g.searchX = x + 3;
   g.searchY = y + 3;
-  Done(s + 4);
+  Done(kPaint.search);
   FindWalkStart(colour);
   g.startX = g.searchX;
   g.startY = g.searchY;
   g.walkerX = g.searchX;
   g.walkerY = g.searchY - 1;
   g.walkDirection.assign(1, 'L');
-  Done(s + 5);
+  Done(kPaint.walkStart);
   if (WalkOutline(colour) && g.turnCount == 4) {
     FillFrom(x + 3, y + 3, colour);
-    Done(s + 6);
+    Done(kPaint.fill);
     ToggleCursor(side);
-    Done(s + 7);
+    Done(kPaint.cursorAfterFill);
     return;
   }
   ToggleCursor(side);
-  Done(s + 8);
+  Done(kPaint.cursorAfterRefusal);
   RefuseTone();
-  Done(s + 9);
+  Done(kPaint.refuseTone);
 }
 
 }  // namespace terrivox::game

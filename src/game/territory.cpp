@@ -7,23 +7,34 @@
 
 namespace terrivox::game {
 
+namespace {
+
+struct CountStatements {
+  Statement clear, sample, territories;
+};
+constexpr auto kCount = NumberStatements(kCountTerritoryStatements, [](StatementNumbers& n) {
+  return CountStatements{.clear = n.Next(), .sample = n.Next(), .territories = n.Next()};
+});
+constexpr Statement kVictoryTests = StatementNumbers(kCheckVictoryStatements).Next();
+
+}  // namespace
+
 void CountTerritory() {
-  constexpr std::uint32_t s = kCountTerritoryStatements;
   GameState& g = Game();
   g.greenSamples = 0;
   g.redSamples = 0;
-  Done(s + 1);
+  Done(kCount.clear);
   for (float x = 10; x <= g.fieldOffsetX + 310; x += 4) {
     for (float y = 40; y <= g.fieldOffsetY + 190; y += 3) {
       const float c = PixelAt(x, y);
       if (c == 2) g.greenSamples += 1;
       if (c == 4) g.redSamples += 1;
-      Done(s + 2);
+      Done(kCount.sample);
     }
   }
   g.sides[kGreen].territory = static_cast<float>(static_cast<Extended>(g.greenSamples) * 100 / g.sampleTotal);
   g.sides[kRed].territory = static_cast<float>(static_cast<Extended>(g.redSamples) * 100 / g.sampleTotal);
-  Done(s + 3);
+  Done(kCount.territories);
 }
 
 bool CheckVictory(int side) {
@@ -39,7 +50,7 @@ bool CheckVictory(int side) {
                    (filled > 85 && singleLead > 1.2f) ||
                    (filled > 95 && (mine + margin) / (theirs + margin) > 1);
   if (won) g.winner = static_cast<float>(side + 1);
-  Done(kCheckVictoryStatements + 1);
+  Done(kVictoryTests);
   return won;
 }
 
