@@ -9,13 +9,12 @@
 // every four and to Red in the other two; the players' seeds are drawn from
 // S and i. A battle that reaches T turns (2000 by default) counts as
 // unfinished. Prints the wins of each player and by colour, the turns a
-// battle took, each player's planning time per turn (median and maximum)
-// and the processor time of a battle.
+// battle took, each player's planning time per turn (processor time of the
+// planning thread, median and maximum) and the processor time of a battle.
 
 #include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -45,15 +44,23 @@ using opponent::Plan;
 using opponent::Player;
 using opponent::Turn;
 
-// Planning time per turn: the time of every plan made in one turn, added.
+double ThreadCpuMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// Planning time per turn: the processor time of every plan made in one
+// turn, added (the time on the clock would count the other programs this
+// machine runs meanwhile).
 class TimedPlayer final : public Player {
  public:
   TimedPlayer(std::unique_ptr<Player> inner, std::vector<double>* turnMilliseconds)
       : inner_(std::move(inner)), turnMilliseconds_(turnMilliseconds) {}
   Plan PlanTurn(Turn& turn) override {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuMilliseconds();
     Plan plan = inner_->PlanTurn(turn);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms = ThreadCpuMilliseconds() - start;
     if (turn.turnNumber == lastTurn_ && !turnMilliseconds_->empty()) {
       turnMilliseconds_->back() += ms;
     } else {

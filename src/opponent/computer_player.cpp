@@ -65,13 +65,48 @@ bool ComputerPlayer::ChooseOutline(Playout& playout, Outline* chosen) {
     *std::min_element(kept.begin(), kept.end(), byWorth) = {o, worth};
     weakest = std::min_element(kept.begin(), kept.end(), byWorth)->worth;
   };
+  std::vector<double> worthOfTurns(static_cast<std::size_t>(settings_.mostTurns) + 1, 0);
+  for (int turns = 1; turns <= settings_.mostTurns; ++turns) {
+    worthOfTurns[static_cast<std::size_t>(turns)] = std::pow(settings_.turnDiscount, turns - 1) / turns;
+  }
+  const std::size_t n = xs.size();
+  std::vector<float> sideCost(n);
+  std::vector<std::int32_t> sideMissing(n), valueBefore(n), valueThrough(n);
   for (std::size_t a = 0; a < ys.size(); ++a) {
     for (std::size_t b = a + 1; b < ys.size(); ++b) {
-      for (std::size_t c = 0; c < xs.size(); ++c) {
-        for (std::size_t d = c + 1; d < xs.size(); ++d) {
-          const Outline o{xs[c], ys[a], xs[d], ys[b]};
-          if (sums_.Value(o) <= weakest) continue;
-          const double worth = Worth(o, fuel, nextFuel);
+      const int y0 = ys[a], y1 = ys[b];
+      // Per corner column: the side's cost and missing pixels between the
+      // two rows, and the value left of it and up to it.
+      const std::int32_t* valuesTop = sums_.Values(y0);
+      const std::int32_t* valuesBottom = sums_.Values(y1 + 1);
+      for (std::size_t i = 0; i < n; ++i) {
+        const float* column = sums_.ColumnCosts(xs[i]);
+        const std::int32_t* columnMissing = sums_.ColumnMissing(xs[i]);
+        sideCost[i] = column[y1] - column[y0 + 1];
+        sideMissing[i] = columnMissing[y1] - columnMissing[y0 + 1];
+        valueBefore[i] = valuesBottom[xs[i]] - valuesTop[xs[i]];
+        valueThrough[i] = valuesBottom[xs[i] + 1] - valuesTop[xs[i] + 1];
+      }
+      const float* top = sums_.RowCosts(y0);
+      const float* bottom = sums_.RowCosts(y1);
+      const std::int32_t* topMissing = sums_.RowMissing(y0);
+      const std::int32_t* bottomMissing = sums_.RowMissing(y1);
+      for (std::size_t c = 0; c < n; ++c) {
+        const int x0 = xs[c];
+        for (std::size_t d = c + 1; d < n; ++d) {
+          const int value = valueThrough[d] - valueBefore[c];
+          if (value <= weakest) continue;
+          const int x1 = xs[d];
+          double cost = top[x1 + 1] - top[x0] + bottom[x1 + 1] - bottom[x0] + sideCost[c] + sideCost[d];
+          if (cost >= FieldSums::kBlocked) continue;
+          const int missing = topMissing[x1 + 1] - topMissing[x0] + bottomMissing[x1 + 1] - bottomMissing[x0] +
+                              sideMissing[c] + sideMissing[d];
+          if (missing == 2 * (x1 - x0 + y1 - y0)) cost += 0.5;
+          int turns = 1;
+          if (cost >= fuel) turns = 1 + static_cast<int>(std::ceil((cost - fuel) / nextFuel));
+          if (turns > settings_.mostTurns) continue;
+          const double worth = value * worthOfTurns[static_cast<std::size_t>(turns)];
+          const Outline o{x0, y0, x1, y1};
           if (worth > weakest && !refused(o)) keep(o, worth);
         }
       }
@@ -113,9 +148,10 @@ Plan ComputerPlayer::PlanTurn(Turn& turn) {
   if (turn.penDown) playout.Press(' ');
   for (int round = 0; round < kMostOutlinesPerTurn && !playout.over(); ++round) {
     Outline outline;
-    if (!ChooseOutline(playout, &outline)) break;
-    if (!DrawOutline(playout, outline)) break;
-    if (PaintInside(playout, outline) == 0) refused_.push_back(outline);
+    const bool closed = DrawOutline(playout, outline);
+    const int filled = closed ? PaintInside(playout, outline) : 0;
+    if (!closed) break;
+    if (filled == 0) refused_.push_back(outline);
   }
   if (!playout.over()) playout.EndTurn();
   return playout.TakePlan();

@@ -49,8 +49,21 @@ class FieldSums {
   // What painting the closed rectangle wins, in sampling points: 1 for
   // each black one, 2 for each of the opponent's (it changes hands).
   int Value(const Outline& outline) const;
-  // Sampling points of each colour in the closed rectangle.
+  // Sampling points of the opponent's colour in the closed rectangle.
   int Enemy(const Outline& outline) const;
+
+  // The sums themselves, for loops over many outlines: a row's costs and
+  // missing pixels before x (index x), a column's before y, and the value
+  // of the rectangle (0, 0) to (x - 1, y - 1) at index x of row y.
+  const float* RowCosts(int y) const { return &rowCost_[static_cast<std::size_t>(y) * (kPageWidth + 1)]; }
+  const std::int32_t* RowMissing(int y) const {
+    return &rowMissing_[static_cast<std::size_t>(y) * (kPageWidth + 1)];
+  }
+  const float* ColumnCosts(int x) const { return &columnCost_[static_cast<std::size_t>(x) * (kPageHeight + 1)]; }
+  const std::int32_t* ColumnMissing(int x) const {
+    return &columnMissing_[static_cast<std::size_t>(x) * (kPageHeight + 1)];
+  }
+  const std::int32_t* Values(int y) const { return &value_[static_cast<std::size_t>(y) * (kPageWidth + 1)]; }
 
  private:
   float RowCost(int y, int x0, int x1) const;
