@@ -148,6 +148,7 @@ Plan ComputerPlayer::PlanTurn(Turn& turn) {
   if (turn.penDown) playout.Press(' ');
   for (int round = 0; round < kMostOutlinesPerTurn && !playout.over(); ++round) {
     Outline outline;
+    if (!ChooseOutline(playout, &outline)) break;
     const bool closed = DrawOutline(playout, outline);
     const int filled = closed ? PaintInside(playout, outline) : 0;
     if (!closed) break;

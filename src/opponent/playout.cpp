@@ -148,7 +148,10 @@ bool Playout::MoveTo(int x, int y) {
     } else {
       key = StepKey((dx > 0) - (dx < 0), (dy > 0) - (dy < 0));
     }
+    const int before = turn_.cursorX * 1000 + turn_.cursorY;
     Press(key);
+    // A place the cursor cannot reach: the edge refused the key.
+    if (turn_.cursorX * 1000 + turn_.cursorY == before) return false;
   }
   return false;
 }
