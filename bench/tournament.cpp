@@ -1,14 +1,16 @@
 // tournament: seeded battles between two players on the headless machine,
 // at full speed, each on a fresh machine.
 //
-//   build/bench/tournament [--battles N] [--seed S] [--most-turns T] A B
+//   build/bench/tournament [--battles N] [--first I] [--seed S] [--most-turns T] [--pictures PREFIX] A B
 //
 // A and B are players: computer, reference (the scripted square player) or
 // random (random battle keys). Battle i gives A Green when i is even and
 // Red when it is odd, and the first move to Green in battles 0 and 1 of
 // every four and to Red in the other two; the players' seeds are drawn from
 // S and i. A battle that reaches T turns (2000 by default) counts as
-// unfinished. Prints the wins of each player and by colour, the turns a
+// unfinished. --first I plays battles I to I + N - 1 of the series, to see
+// one of them again; --pictures writes each battle's last page to
+// PREFIX<i>.ppm. Prints the numbers of the unfinished battles, the wins of each player and by colour, the turns a
 // battle took, each player's planning time per turn (processor time of the
 // planning thread, median and maximum) and the processor time of a battle.
 
@@ -35,6 +37,7 @@
 #include "opponent/random_player.h"
 #include "opponent/reference_player.h"
 #include "opponent/typist.h"
+#include "screen/screen_image.h"
 #include "sound/audio_stream.h"
 
 namespace terrivox {
@@ -61,6 +64,13 @@ class TimedPlayer final : public Player {
     const double start = ThreadCpuMilliseconds();
     Plan plan = inner_->PlanTurn(turn);
     const double ms = ThreadCpuMilliseconds() - start;
+    if (std::getenv("TOURNAMENT_TRACE") != nullptr) {
+      std::string keys;
+      for (const auto& key : plan) keys += key.key;
+      std::fprintf(stderr, "turn %d side %d %.1f ms fuel %.1f territory %.1f/%.1f cursor %d,%d: %s\n",
+                   turn.turnNumber, turn.side, ms, turn.fuel, turn.territory, turn.enemyTerritory, turn.cursorX,
+                   turn.cursorY, keys.c_str());
+    }
     if (turn.turnNumber == lastTurn_ && !turnMilliseconds_->empty()) {
       turnMilliseconds_->back() += ms;
     } else {
@@ -87,6 +97,22 @@ std::unique_ptr<Player> MakePlayer(const std::string& name, std::uint32_t seed) 
   return nullptr;
 }
 
+// The visible page in its palette's colours, as a binary PPM.
+void WritePicture(const std::string& path) {
+  const ScreenImage* page = VisiblePage();
+  if (page == nullptr || page->pixels == nullptr || page->palette == nullptr) return;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return;
+  std::fprintf(file, "P6\n%d %d\n255\n", page->width, page->height);
+  for (std::size_t i = 0; i < std::size_t{page->width} * page->height; ++i) {
+    const std::uint32_t colour = page->palette[LoadByte(page->pixels[i])];
+    const unsigned char rgb[3] = {static_cast<unsigned char>(colour >> 16), static_cast<unsigned char>(colour >> 8),
+                                  static_cast<unsigned char>(colour)};
+    std::fwrite(rgb, 1, 3, file);
+  }
+  std::fclose(file);
+}
+
 struct Battle {
   int winner = 0;  // 1 Green, 2 Red, 0 unfinished
   int turns = 0;
@@ -100,7 +126,8 @@ double ProcessCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-Battle PlayBattle(std::unique_ptr<Player> green, std::unique_ptr<Player> red, bool redFirst, int mostTurns) {
+Battle PlayBattle(std::unique_ptr<Player> green, std::unique_ptr<Player> red, bool redFirst, int mostTurns,
+                  const std::string& picture) {
   const double cpuStart = ProcessCpuSeconds();
   Battle battle;
   HeadlessMachine machine;
@@ -138,6 +165,7 @@ Battle PlayBattle(std::unique_ptr<Player> green, std::unique_ptr<Player> red, bo
     halt = machine.ResumeUntilHalt(60'000);
   }
   if (halt != Halt::AwaitingKey) battle.failed = true;
+  if (!picture.empty()) WritePicture(picture);
   battle.cpuSeconds = ProcessCpuSeconds() - cpuStart;
   return battle;
 }
@@ -154,24 +182,31 @@ double Maximum(const std::vector<double>& values) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: tournament [--battles N] [--seed S] [--most-turns T] PLAYER PLAYER\n"
+               "usage: tournament [--battles N] [--first I] [--seed S] [--most-turns T] [--pictures PREFIX]\n"
+               "                  PLAYER PLAYER\n"
                "players: computer, reference, random\n");
   return 2;
 }
 
 int Run(int argc, char** argv) {
   int battles = 100;
+  int first = 0;
   std::uint32_t seed = 1;
   int mostTurns = 2000;
+  std::string pictures;
   std::vector<std::string> names;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if ((argument == "--battles" || argument == "--seed" || argument == "--most-turns") && i + 1 < argc) {
+    if ((argument == "--battles" || argument == "--first" || argument == "--seed" || argument == "--most-turns") &&
+        i + 1 < argc) {
       const long value = std::strtol(argv[++i], nullptr, 10);
-      if (value <= 0) return Usage();
+      if (value < (argument == "--first" ? 0 : 1)) return Usage();
+      if (argument == "--first") first = static_cast<int>(value);
       if (argument == "--battles") battles = static_cast<int>(value);
       if (argument == "--seed") seed = static_cast<std::uint32_t>(value);
       if (argument == "--most-turns") mostTurns = static_cast<int>(value);
+    } else if (argument == "--pictures" && i + 1 < argc) {
+      pictures = argv[++i];
     } else if (argument[0] == '-') {
       return Usage();
     } else {
@@ -185,19 +220,22 @@ int Run(int argc, char** argv) {
   int winsByColour[2] = {0, 0};
   int unfinished = 0, failed = 0;
   std::vector<double> turns, cpu;
-  for (int i = 0; i < battles; ++i) {
+  for (int i = first; i < first + battles; ++i) {
     const bool aIsGreen = i % 2 == 0;
     const bool redFirst = (i / 2) % 2 == 1;
     auto a = std::make_unique<TimedPlayer>(MakePlayer(names[0], seed * 7919u + 2u * i), &planning[0]);
     auto b = std::make_unique<TimedPlayer>(MakePlayer(names[1], seed * 7919u + 2u * i + 1), &planning[1]);
-    const Battle battle = aIsGreen ? PlayBattle(std::move(a), std::move(b), redFirst, mostTurns)
-                                   : PlayBattle(std::move(b), std::move(a), redFirst, mostTurns);
+    const std::string picture = pictures.empty() ? "" : pictures + std::to_string(i) + ".ppm";
+    const Battle battle = aIsGreen ? PlayBattle(std::move(a), std::move(b), redFirst, mostTurns, picture)
+                                   : PlayBattle(std::move(b), std::move(a), redFirst, mostTurns, picture);
     cpu.push_back(battle.cpuSeconds);
     if (battle.failed) {
+      std::printf("battle %d failed after %d turns\n", i, battle.turns);
       ++failed;
       continue;
     }
     if (battle.winner == 0) {
+      std::printf("battle %d unfinished after %d turns\n", i, battle.turns);
       ++unfinished;
       continue;
     }

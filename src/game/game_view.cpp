@@ -23,6 +23,23 @@ StageView CurrentStage() {
   return {true, static_cast<Stage>((packed & 0xFF) - 1), static_cast<int>(packed >> 8)};
 }
 
+std::string_view StageName(Stage stage) {
+  switch (stage) {
+    case Stage::Title: return "Title";
+    case Stage::AskInstructions: return "AskInstructions";
+    case Stage::Instructions: return "Instructions";
+    case Stage::SetUpBattle: return "SetUpBattle";
+    case Stage::StartTurn: return "StartTurn";
+    case Stage::ShowFuel: return "ShowFuel";
+    case Stage::KeyLoop: return "KeyLoop";
+    case Stage::DrawStep: return "DrawStep";
+    case Stage::EndTurn: return "EndTurn";
+    case Stage::EndBattle: return "EndBattle";
+    case Stage::AskPlayAgain: return "AskPlayAgain";
+  }
+  return "?";
+}
+
 void PublishStage(Jump jump) {
   const auto stage = static_cast<std::uint32_t>(jump.stage) + 1;
   std::uint32_t side = static_cast<std::uint32_t>(jump.side);

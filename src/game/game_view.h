@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string_view>
 
 #include "game/game_flow.h"
 #include "game/game_state.h"
@@ -26,6 +27,9 @@ struct StageView {
   int side = 0;
 };
 StageView CurrentStage();
+
+// The stage's name as game_flow.h spells it ("KeyLoop").
+std::string_view StageName(Stage stage);
 
 // Called by the stage loop before each stage; any thread may read it.
 void PublishStage(Jump jump);

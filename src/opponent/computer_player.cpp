@@ -54,7 +54,7 @@ bool ComputerPlayer::ChooseOutline(Playout& playout, Outline* chosen) {
   const double nextFuel = NextTurnFuel(turn.territory);
   const std::vector<int> xs = CoarsePositions(kCentreMinX, kCentreMaxX);
   const std::vector<int> ys = CoarsePositions(kCentreMinY, kCentreMaxY);
-  auto refused = [this](const Outline& o) { return std::find(refused_.begin(), refused_.end(), o) != refused_.end(); };
+  auto refused = [this](const Outline& o) { return Refused(o); };
 
   // The best few on the coarse grid; a worth never exceeds the value, so
   // an outline of less value than the weakest kept one is passed over.
@@ -141,18 +141,45 @@ bool ComputerPlayer::ChooseOutline(Playout& playout, Outline* chosen) {
   return true;
 }
 
+bool ComputerPlayer::Refused(const Outline& o) const {
+  if (std::find(refused_.begin(), refused_.end(), o) != refused_.end()) return true;
+  for (const Ban& ban : banned_) {
+    const Outline& b = ban.outline;
+    if (std::abs(o.x0 - b.x0) + std::abs(o.y0 - b.y0) + std::abs(o.x1 - b.x1) + std::abs(o.y1 - b.y1) <= 16) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void ComputerPlayer::CheckUnfinished(const Turn& turn) {
+  std::erase_if(banned_, [&turn](const Ban& ban) { return ban.untilTurn <= turn.turnNumber; });
+  if (!unfinished_) return;
+  sums_.Build(turn.field, turn.own, turn.enemy);
+  // More than a few pixels undone: the opponent works there.
+  if (sums_.Cost(unfinished_->outline) > unfinished_->cost + 3) {
+    banned_.push_back({unfinished_->outline, turn.turnNumber + settings_.banTurns});
+  }
+  unfinished_.reset();
+}
+
 Plan ComputerPlayer::PlanTurn(Turn& turn) {
   // The field changes; an outline refused long ago may be worth a try again.
   if (refused_.size() > 64) refused_.clear();
+  if (turn.turnNumber != turnNumber_) CheckUnfinished(turn);
+  turnNumber_ = turn.turnNumber;
   Playout playout(turn);
   if (turn.penDown) playout.Press(' ');
   for (int round = 0; round < kMostOutlinesPerTurn && !playout.over(); ++round) {
     Outline outline;
     if (!ChooseOutline(playout, &outline)) break;
     const bool closed = DrawOutline(playout, outline);
-    const int filled = closed ? PaintInside(playout, outline) : 0;
-    if (!closed) break;
-    if (filled == 0) refused_.push_back(outline);
+    if (!closed) {
+      sums_.Build(playout.field(), turn.own, turn.enemy);
+      unfinished_ = Unfinished{outline, sums_.Cost(outline)};
+      break;
+    }
+    if (PaintInside(playout, outline) == 0) refused_.push_back(outline);
   }
   if (!playout.over()) playout.EndTurn();
   return playout.TakePlan();

@@ -7,6 +7,7 @@
 // outline too long for one turn is left unfinished for the next.
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct ComputerSettings {
   double turnDiscount = 0.75;
   // Outlines that take more turns than this are not begun.
   int mostTurns = 5;
+  // An outline the opponent undid is left alone for this many turns of
+  // the game (both sides').
+  int banTurns = 12;
   // Seeds the small preference among outlines of nearly equal worth.
   std::uint32_t seed = 1;
 };
@@ -36,12 +40,31 @@ class ComputerPlayer final : public Player {
  private:
   double Worth(const Outline& outline, double fuel, double nextFuel) const;
 
+  bool Refused(const Outline& outline) const;
+  // Looks at the outline left unfinished last turn: when the opponent has
+  // undone part of it meanwhile, outlines like it are left alone a while.
+  void CheckUnfinished(const Turn& turn);
+
   ComputerSettings settings_;
   std::mt19937 random_;
   FieldSums sums_;
   // Outlines whose paint the game's check refused after they were closed:
   // not chosen again.
   std::vector<Outline> refused_;
+  // Outlines like these are not chosen before the turn given.
+  struct Ban {
+    Outline outline;
+    int untilTurn;
+  };
+  std::vector<Ban> banned_;
+  // The outline left unfinished at the end of the last turn, and what its
+  // missing pixels then cost.
+  struct Unfinished {
+    Outline outline;
+    double cost = 0;
+  };
+  std::optional<Unfinished> unfinished_;
+  int turnNumber_ = 0;
 };
 
 }  // namespace terrivox::opponent
