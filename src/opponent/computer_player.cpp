@@ -3,16 +3,43 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 namespace terrivox::opponent {
 
 namespace {
 
-// The corners looked at first: every sixth centre position, and the ends.
-std::vector<int> CoarsePositions(int low, int high) {
+constexpr int kGridStep = 8;
+constexpr std::size_t kMostWalls = 16;
+
+// The sides looked at first: every eighth centre position and the ends,
+// and the walls of the side's colour (lines and the edges of its
+// territory), where a side costs nothing. `ownAt(p, q)` says whether the
+// pixel at position p along this axis and q across it is the side's.
+template <class OwnAt>
+std::vector<int> SidePositions(int low, int high, int acrossLow, int acrossHigh, OwnAt ownAt) {
+  std::vector<int> counts(static_cast<std::size_t>(high - low + 3), 0);
+  for (int p = low - 1; p <= high + 1; ++p) {
+    int count = 0;
+    for (int q = acrossLow; q <= acrossHigh; ++q) count += ownAt(p, q) ? 1 : 0;
+    counts[static_cast<std::size_t>(p - low + 1)] = count;
+  }
+  // A wall: a long run of the colour beside far less of it.
+  std::vector<std::pair<int, int>> walls;  // strength, position
+  for (int p = low; p <= high; ++p) {
+    const int c = counts[static_cast<std::size_t>(p - low + 1)];
+    const int before = counts[static_cast<std::size_t>(p - low)];
+    const int after = counts[static_cast<std::size_t>(p - low + 2)];
+    if (c >= 10 && (2 * before < c || 2 * after < c)) walls.emplace_back(c - std::min(before, after), p);
+  }
+  std::sort(walls.begin(), walls.end(), std::greater<>());
+  if (walls.size() > kMostWalls) walls.resize(kMostWalls);
   std::vector<int> positions;
-  for (int p = low; p < high; p += 6) positions.push_back(p);
+  for (int p = low; p < high; p += kGridStep) positions.push_back(p);
   positions.push_back(high);
+  for (const auto& wall : walls) positions.push_back(wall.second);
+  std::sort(positions.begin(), positions.end());
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
   return positions;
 }
 
@@ -52,8 +79,12 @@ bool ComputerPlayer::ChooseOutline(Playout& playout, Outline* chosen) {
   sums_.Build(playout.field(), turn.own, turn.enemy);
   const double fuel = playout.fuel();
   const double nextFuel = NextTurnFuel(turn.territory);
-  const std::vector<int> xs = CoarsePositions(kCentreMinX, kCentreMaxX);
-  const std::vector<int> ys = CoarsePositions(kCentreMinY, kCentreMaxY);
+  const Field& field = playout.field();
+  const std::uint8_t own = turn.own;
+  const std::vector<int> xs = SidePositions(kCentreMinX, kCentreMaxX, kCentreMinY, kCentreMaxY,
+                                            [&](int x, int y) { return field.At(x, y) == own; });
+  const std::vector<int> ys = SidePositions(kCentreMinY, kCentreMaxY, kCentreMinX, kCentreMaxX,
+                                            [&](int y, int x) { return field.At(x, y) == own; });
   auto refused = [this](const Outline& o) { return Refused(o); };
 
   // The best few on the coarse grid; a worth never exceeds the value, so
@@ -121,7 +152,7 @@ bool ComputerPlayer::ChooseOutline(Playout& playout, Outline* chosen) {
     for (int round = 0; round < 3; ++round) {
       bool better = false;
       for (int side = 0; side < 4; ++side) {
-        for (int step = -5; step <= 5; ++step) {
+        for (int step = -kGridStep; step <= kGridStep; ++step) {
           if (step == 0) continue;
           Outline o = candidate.outline;
           int* edge = side == 0 ? &o.x0 : side == 1 ? &o.y0 : side == 2 ? &o.x1 : &o.y1;

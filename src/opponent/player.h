@@ -14,6 +14,10 @@ class Player {
   // player's to scribble on. A plan that stops before the turn is over is
   // finished by the typist with the pen raised and "^".
   virtual Plan PlanTurn(Turn& turn) = 0;
+  // Whether a plan covers the whole turn: when it runs out while the turn
+  // goes on, the typist ends the turn. A player whose plans are runs of
+  // keys says no and is asked again.
+  virtual bool PlansWholeTurns() const { return true; }
 };
 
 }  // namespace terrivox::opponent

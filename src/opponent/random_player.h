@@ -18,6 +18,7 @@ class RandomKeysPlayer final : public Player {
   explicit RandomKeysPlayer(std::uint32_t seed = 1) : random_(seed) {}
   // A run of random keys; the typist asks again while the turn lasts.
   Plan PlanTurn(Turn& turn) override;
+  bool PlansWholeTurns() const override { return false; }
 
  private:
   std::mt19937 random_;

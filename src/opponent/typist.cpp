@@ -75,22 +75,32 @@ TypistKey Typist::KeyOfTurn(int side) {
   const game::GameState& g = game::ViewGame();
   const game::SideState& mover = g.sides[static_cast<std::size_t>(side)];
   const int turnNumber = static_cast<int>(g.turnNumber);
+  bool plan = false;
   if (turnNumber != seat.turnNumber) {
     seat.turnNumber = turnNumber;
     seat.plan.clear();
     seat.next = 0;
     seat.keys = 0;
+    seat.plans = 0;
+    plan = true;
   }
-  if (seat.next < seat.plan.size() && !Expected(seat.plan[seat.next], mover)) seat.plan.clear(), seat.next = 0;
+  if (seat.next < seat.plan.size() && !Expected(seat.plan[seat.next], mover)) plan = true;
+  if (seat.next >= seat.plan.size() && !seat.player->PlansWholeTurns()) plan = true;
   ++seat.keys;
-  if (seat.next >= seat.plan.size() && seat.keys < kMostKeysPerTurn) {
+  if (seat.keys >= kMostKeysPerTurn || (seat.player->PlansWholeTurns() && seat.plans >= kMostPlansPerTurn)) {
+    plan = false;
+    seat.plan.clear();
+  }
+  if (plan) {
     Turn turn;
+    seat.plan.clear();
+    seat.next = 0;
     if (ReadTurn(side, &turn)) {
       seat.plan = seat.player->PlanTurn(turn);
-      seat.next = 0;
+      ++seat.plans;
     }
   }
-  if (seat.next < seat.plan.size() && seat.keys < kMostKeysPerTurn) {
+  if (seat.next < seat.plan.size()) {
     const char key = seat.plan[seat.next++].key;
     return {key, KindOf(key)};
   }

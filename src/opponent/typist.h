@@ -2,7 +2,8 @@
 // The typist: at each key wait of the game, the key the computer types, if
 // the wait is the computer's. It follows its player's plan for the turn,
 // key by key, and plans anew when the game shows another state than the
-// plan expected (or the plan ran out while the turn goes on).
+// plan expected; a plan of the whole turn that runs out while the turn
+// goes on ends with the pen raised and "^".
 //
 // It reads the game only through the read-only view and the visible page,
 // and only while the game waits for a key; it types nothing itself (the
@@ -51,8 +52,10 @@ class Typist {
   bool PlaysSide(int side) const { return seats_[static_cast<std::size_t>(side)].player != nullptr; }
   const TypistOptions& options() const { return options_; }
 
-  // Keys of a turn after which the typist ends it whatever its plan.
+  // Keys of a turn after which the typist ends it whatever its plan, and
+  // plans of a whole turn it asks for in one turn.
   static constexpr int kMostKeysPerTurn = 20000;
+  static constexpr int kMostPlansPerTurn = 50;
 
  private:
   struct Seat {
@@ -61,6 +64,7 @@ class Typist {
     std::size_t next = 0;
     int turnNumber = -1;
     int keys = 0;
+    int plans = 0;
   };
   TypistKey KeyOfTurn(int side);
 
