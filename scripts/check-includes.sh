@@ -9,6 +9,9 @@
 layers=(platform frame numbers screen sound display host runtime headless)
 # The game uses only the machine's operations: the layers up to the display.
 game_may_include="platform frame numbers screen sound display game"
+# Above the game: recording and playing back through the machine's inputs;
+# never the host or the headless stand-ins.
+replay_may_include="platform frame numbers screen sound display runtime game replay"
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,7 +32,12 @@ allowed() {  # allowed FROM TO: may a file of folder FROM include folder TO?
     [[ " $game_may_include " == *" $to "* ]]
     return
   fi
+  if [ "$from" = replay ]; then
+    [[ " $replay_may_include " == *" $to "* ]]
+    return
+  fi
   [ "$to" = game ] && return 1
+  [ "$to" = replay ] && return 1
   local from_rank to_rank
   from_rank=$(rank "$from")
   to_rank=$(rank "$to")
@@ -51,7 +59,7 @@ while IFS= read -r match; do
     violations=$((violations + 1))
     continue
   fi
-  if [ "$(rank "$from")" -lt 0 ] && [ "$from" != game ]; then
+  if [ "$(rank "$from")" -lt 0 ] && [ "$from" != game ] && [ "$from" != replay ]; then
     echo "$file:$line: folder src/$from is no layer"
     violations=$((violations + 1))
     continue
