@@ -52,7 +52,7 @@ install(FILES ${terrivox_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 # The Debian package: what `cmake --install` puts under /usr. Its library
 # dependencies are found by dpkg-shlibdeps.
 set(CPACK_PACKAGE_NAME terrivox)
-set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "TERRIVOX")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "two-player territory game for one keyboard")
 set(CPACK_PACKAGE_CONTACT "TERRIVOX developers <terrivox@localhost>")

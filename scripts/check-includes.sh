@@ -1,39 +1,40 @@
 #!/usr/bin/env bash
-# Checks the layers of src/: a file may include only headers of its own
-# layer and of the layers below it, and only the host layer includes the
-# host libraries (freeglut, GLEW, OpenGL, X11, OpenAL, SDL). Lists every
-# include that breaks the rule and fails if there is one.
+# Checks the layers of src/: a file may include only headers of the layers
+# its layer's row below names (its own among them), and only the host layer
+# includes the host libraries (freeglut, GLEW, OpenGL, X11, OpenAL, SDL).
+# Lists every include that breaks the rule and fails if there is one.
 #
-# The layers, lowest first (each a folder of src/ and a library in
-# CMakeLists.txt):
-layers=(platform frame numbers screen sound display host runtime headless)
-# The game uses only the machine's operations: the layers up to the display.
-game_may_include="platform frame numbers screen sound display game"
+# Each layer is a folder of src/ and a library in CMakeLists.txt that links
+# only what its row names.
+machine="platform frame numbers screen sound display"
+declare -A may_include=(
+  # The machine, lowest first: each layer includes the ones before it.
+  [platform]="platform"
+  [frame]="platform frame"
+  [numbers]="platform frame numbers"
+  [screen]="platform frame numbers screen"
+  [sound]="platform frame numbers screen sound"
+  [display]="$machine"
+  # The runtime assembles the machine; the headless stand-ins run it without
+  # window or sound card; the host is the window, keyboard and sound.
+  [runtime]="$machine runtime"
+  [headless]="$machine runtime headless"
+  [host]="$machine host"
+  # The game uses only the machine's operations.
+  [game]="$machine game"
+  # Above the game: what plays, records, replays or networks a game, through
+  # the machine's inputs alone; never the host or the headless stand-ins.
+  [opponent]="$machine runtime game opponent"
+  [replay]="$machine runtime game replay"
+  [netplay]="$machine runtime game replay netplay"
+  # The desktop program on top: everything but the headless stand-ins.
+  [desktop]="$machine runtime host game opponent replay netplay desktop"
+)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-rank() {
-  local i
-  for i in "${!layers[@]}"; do
-    if [ "${layers[$i]}" = "$1" ]; then
-      echo "$i"
-      return
-    fi
-  done
-  echo -1
-}
-
 allowed() {  # allowed FROM TO: may a file of folder FROM include folder TO?
-  local from=$1 to=$2
-  if [ "$from" = game ]; then
-    [[ " $game_may_include " == *" $to "* ]]
-    return
-  fi
-  [ "$to" = game ] && return 1
-  local from_rank to_rank
-  from_rank=$(rank "$from")
-  to_rank=$(rank "$to")
-  [ "$to_rank" -ge 0 ] && [ "$to_rank" -le "$from_rank" ]
+  [[ " ${may_include[$1]} " == *" $2 "* ]]
 }
 
 violations=0
@@ -51,13 +52,13 @@ while IFS= read -r match; do
     violations=$((violations + 1))
     continue
   fi
-  if [ "$(rank "$from")" -lt 0 ] && [ "$from" != game ]; then
+  if [ -z "${may_include[$from]+set}" ]; then
     echo "$file:$line: folder src/$from is no layer"
     violations=$((violations + 1))
     continue
   fi
   if ! allowed "$from" "$to"; then
-    echo "$file:$line: $from includes \"$header\" from a layer above it"
+    echo "$file:$line: $from includes \"$header\": $from may include only ${may_include[$from]}"
     violations=$((violations + 1))
   fi
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src --include='*.cpp' --include='*.h')
@@ -73,4 +74,4 @@ if [ "$violations" -gt 0 ]; then
   echo "includes: $violations against the layers"
   exit 1
 fi
-echo "includes: every layer includes only itself and the layers below it"
+echo "includes: every layer includes only the layers it may"

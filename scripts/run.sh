@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and starts it.
+# Installs what is missing, builds the game and starts it, passing on its
+# arguments. The game builds in a folder of its own, build-game/ (Release, no
+# tests, no benchmarks), so that it never changes the test command's build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh build
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTERRIVOX_TESTS=OFF -DTERRIVOX_BENCHMARKS=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target terrivox
-exec build/terrivox
+cmake -S . -B build-game -DCMAKE_BUILD_TYPE=Release -DTERRIVOX_TESTS=OFF -DTERRIVOX_BENCHMARKS=OFF \
+  -DTERRIVOX_WERROR=OFF -DTERRIVOX_SANITIZE= -DTERRIVOX_FUZZ=OFF >/dev/null
+cmake --build build-game -j"$(nproc)" --target terrivox
+exec build-game/terrivox "$@"

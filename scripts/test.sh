@@ -6,6 +6,10 @@
 # UndefinedBehaviorSanitizer and under ThreadSanitizer. The unit tests replay
 # the console fuzz target's kept inputs (tests/fuzz/corpus/console_lines) in
 # the plain and the address-sanitizer builds.
+#
+# Each build folder is configured with every option it needs, whatever an
+# earlier configuration left in it (scripts/run.sh builds in build-game/).
+# A suite that runs no test fails, and so does one whose build failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,6 +37,9 @@ run_suite() {
   fi
 }
 
+# The build folders whose build succeeded.
+declare -A built
+
 # build DIR [CMAKE_OPTION...] [-- TARGET...]: configures and builds, all or
 # only the targets named, keeping the output in DIR/build.log; shows its end
 # if the build fails.
@@ -51,6 +58,7 @@ build() {
   local log=$dir/build.log
   if cmake -S . -B "$dir" "${options[@]}" >"$log" 2>&1 &&
     cmake --build "$dir" -j"$jobs" "${targets[@]}" >>"$log" 2>&1; then
+    built[$dir]=1
     return 0
   fi
   echo "the build failed; the end of $log:"
@@ -76,8 +84,65 @@ start_build() {
 finish_build() {
   local status=0
   wait "${build_jobs[$1]}" || status=$?
+  unset "build_jobs[$1]"
   cat "$1/build.out"
+  [ "$status" -eq 0 ] && built[$1]=1
   return "$status"
+}
+
+# A background build still running when this script ends goes with it.
+# stop_tree PID: the process and its descendants, each stopped before its
+# children are looked up, so that none starts another meanwhile.
+stop_tree() {
+  kill -STOP "$1" 2>/dev/null || return 0
+  local child
+  for child in $(cat /proc/"$1"/task/*/children 2>/dev/null); do stop_tree "$child"; done
+  kill -KILL "$1" 2>/dev/null
+}
+stop_builds() {
+  local dir
+  for dir in "${!build_jobs[@]}"; do stop_tree "${build_jobs[$dir]}"; done
+}
+trap stop_builds EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# needs DIR COMMAND...: runs the command when DIR built; otherwise says so
+# and fails, rather than letting the command fail for want of its programs.
+needs() {
+  local dir=$1
+  shift
+  if [ -z "${built[$dir]:-}" ]; then
+    echo "not run: the build in $dir/ failed (its suite above shows why)"
+    return 1
+  fi
+  "$@"
+}
+
+# google_tests [COMMAND...] -- PROGRAM...: runs each Google Test program
+# briefly (through the command, such as with_display, when given) and fails
+# when one fails or runs no test. (This Google Test has no
+# --gtest_fail_if_no_test: the count comes from its summary line.)
+google_tests() {
+  local through=()
+  while [ "$1" != -- ]; do
+    through+=("$1")
+    shift
+  done
+  shift
+  local program output status ran
+  for program in "$@"; do
+    output=$(mktemp)
+    "${through[@]}" "$program" --gtest_brief=1 2>&1 | tee "$output"
+    status=${PIPESTATUS[0]}
+    ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran\..*/\1/p' "$output" | tail -n 1)
+    rm -f "$output"
+    [ "$status" -eq 0 ] || return "$status"
+    if [ "${ran:-0}" -eq 0 ]; then
+      echo "$program ran no test"
+      return 1
+    fi
+  done
 }
 
 # The unit tests of the X11 layers need a display: they get a private Xvfb.
@@ -92,36 +157,49 @@ run_suite "includes follow the layers" scripts/check-includes.sh
 # tables only: enough for the sanitizers' reports, much less to compile.
 export ASAN_OPTIONS=detect_leaks=1
 export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/e2e/tsan.supp"
+# Every option each tree needs, named: a tree configured before (by hand or
+# by another command) keeps whatever its cache holds otherwise.
+plain_build=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERRIVOX_TESTS=ON -DTERRIVOX_BENCHMARKS=ON
+  -DTERRIVOX_WERROR=ON -DTERRIVOX_SANITIZE= -DTERRIVOX_FUZZ=OFF)
 sanitizer_build=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -DNDEBUG"
-  -DCMAKE_C_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" -DTERRIVOX_BENCHMARKS=OFF)
+  -DCMAKE_C_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" -DTERRIVOX_TESTS=ON -DTERRIVOX_BENCHMARKS=OFF
+  -DTERRIVOX_WERROR=OFF -DTERRIVOX_FUZZ=OFF)
 sanitizer_targets=(terrivox_tests terrivox_e2e_tests terrivox_audio_e2e_tests terrivox-error-probe)
+# ThreadSanitizer's programs run without address-space randomisation, whose
+# layouts it may not know.
+without_aslr=(setarch "$(uname -m)" -R)
 
-run_suite "build" build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Warnings fail this build: the code is kept free of them.
+run_suite "build" build build "${plain_build[@]}"
+run_suite "headless programs link no host library" needs build scripts/check-links.sh build
 start_build build-tsan -DTERRIVOX_SANITIZE=thread "${sanitizer_build[@]}" -- "${sanitizer_targets[@]}"
 # One at a time: the X11 unit tests share the one display.
-run_suite "unit and end-to-end tests" with_display ctest --test-dir build --output-on-failure
+run_suite "unit and end-to-end tests" \
+  needs build with_display ctest --test-dir build --output-on-failure --no-tests=error
 # Short forms of the stress scripts (the long forms are in the README): the
 # close request at drawn moments, and a key flood with a little long play.
-run_suite "closes at any moment" tests/e2e/close_anytime.sh build 10 1
-run_suite "key flood and long play, short form" tests/e2e/key_flood.sh build 5000 2000 1
+run_suite "closes at any moment" needs build tests/e2e/close_anytime.sh build 10 1
+run_suite "key flood and long play, short form" needs build tests/e2e/key_flood.sh build 5000 2000 1
 # cmake --install and the Debian package, installed and started (apt-get: root or sudo).
-run_suite "installing and the Debian package" tests/e2e/package_e2e.sh build
+run_suite "installing and the Debian package" needs build tests/e2e/package_e2e.sh build
 
 run_suite "build with thread sanitizer" finish_build build-tsan
 start_build build-asan -DTERRIVOX_SANITIZE="address;undefined" "${sanitizer_build[@]}" -- "${sanitizer_targets[@]}"
 run_suite "unit tests under thread sanitizer" \
-  with_display setarch "$(uname -m)" -R build-tsan/tests/terrivox_tests --gtest_brief=1
+  needs build-tsan google_tests with_display "${without_aslr[@]}" -- build-tsan/tests/terrivox_tests
 run_suite "end-to-end tests under thread sanitizer" \
-  setarch "$(uname -m)" -R sh -c 'build-tsan/tests/terrivox_e2e_tests --gtest_brief=1 && build-tsan/tests/terrivox_audio_e2e_tests --gtest_brief=1'
-run_suite "closes at any moment under thread sanitizer" tests/e2e/close_anytime.sh build-tsan 4 3
+  needs build-tsan google_tests "${without_aslr[@]}" -- build-tsan/tests/terrivox_e2e_tests \
+  build-tsan/tests/terrivox_audio_e2e_tests
+run_suite "closes at any moment under thread sanitizer" \
+  needs build needs build-tsan tests/e2e/close_anytime.sh build-tsan 4 3
 
 run_suite "build with address and undefined-behaviour sanitizers" finish_build build-asan
 run_suite "unit tests under address and undefined-behaviour sanitizers" \
-  with_display build-asan/tests/terrivox_tests --gtest_brief=1
+  needs build-asan google_tests with_display -- build-asan/tests/terrivox_tests
 run_suite "end-to-end tests under address and undefined-behaviour sanitizers" \
-  sh -c 'build-asan/tests/terrivox_e2e_tests --gtest_brief=1 && build-asan/tests/terrivox_audio_e2e_tests --gtest_brief=1'
+  needs build-asan google_tests -- build-asan/tests/terrivox_e2e_tests build-asan/tests/terrivox_audio_e2e_tests
 run_suite "closes at any moment under address and undefined-behaviour sanitizers" \
-  tests/e2e/close_anytime.sh build-asan 4 2
+  needs build needs build-asan tests/e2e/close_anytime.sh build-asan 4 2
 
 echo
 if [ "$failed" -gt 0 ]; then

@@ -1,6 +1,6 @@
 // TERRIVOX: a two-player territory game for one keyboard.
 
 #include "game/start_game.h"
-#include "runtime/runtime_main.h"
+#include "desktop/runtime_main.h"
 
 int main(int argc, char** argv) { return terrivox::RuntimeMain(argc, argv, terrivox::StartGame); }

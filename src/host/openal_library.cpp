@@ -2,7 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <type_traits>
 
 namespace terrivox {
@@ -21,7 +25,25 @@ namespace {
 ALCdevice* Device(AudioDevice* device) { return reinterpret_cast<ALCdevice*>(device); }
 ALCcontext* Context(AudioContext* context) { return reinterpret_cast<ALCcontext*>(context); }
 
-AudioDevice* OpenDevice(const char* deviceName) { return reinterpret_cast<AudioDevice*>(alcOpenDevice(deviceName)); }
+// The device probe, with standard error sent to /dev/null: without a sound
+// card the sound system's libraries write a page of their findings there
+// while they look for a device, and the program's own line (audio_stream.h)
+// says what matters. Called once at start-up, before the other threads
+// start, so no other line is lost.
+AudioDevice* OpenDevice(const char* deviceName) {
+  std::fflush(stderr);
+  const int terminal = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const bool quiet = terminal >= 0 && nowhere >= 0 && dup2(nowhere, STDERR_FILENO) >= 0;
+  ALCdevice* device = alcOpenDevice(deviceName);
+  if (quiet) {
+    std::fflush(stderr);
+    dup2(terminal, STDERR_FILENO);
+  }
+  if (nowhere >= 0) close(nowhere);
+  if (terminal >= 0) close(terminal);
+  return reinterpret_cast<AudioDevice*>(device);
+}
 AudioContext* CreateContext(AudioDevice* device, const int* attributes) {
   return reinterpret_cast<AudioContext*>(alcCreateContext(Device(device), attributes));
 }
@@ -39,5 +61,7 @@ const AudioLibrary& OpenAlLibrary() {
   };
   return library;
 }
+
+void ChooseSilentAudioOutput() { setenv("ALSOFT_DRIVERS", "null", 1); }
 
 }  // namespace terrivox

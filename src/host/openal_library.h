@@ -7,4 +7,9 @@ namespace terrivox {
 
 const AudioLibrary& OpenAlLibrary();
 
+// Makes the library play to its silent output (OpenAL Soft's null driver)
+// instead of the sound card: the tones keep their time, nobody hears them.
+// Before the first call into the library, which reads its drivers once.
+void ChooseSilentAudioOutput();
+
 }  // namespace terrivox

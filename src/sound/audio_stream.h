@@ -18,11 +18,9 @@ namespace terrivox {
 void StartAudio();
 
 inline constexpr const char* kNoAudioDeviceReason =
-    "no audio device could be opened. To play without sound, start the game with ALSOFT_DRIVERS=null "
-    "in its environment, for example: ALSOFT_DRIVERS=null terrivox";
+    "no audio device could be opened; to play without sound: terrivox --no-sound";
 inline constexpr const char* kNoAudioContextReason =
-    "the audio device gave no audio context. To play without sound, start the game with ALSOFT_DRIVERS=null "
-    "in its environment, for example: ALSOFT_DRIVERS=null terrivox";
+    "the audio device gave no audio context; to play without sound: terrivox --no-sound";
 
 // A new sample queue with its source and four buffers; program thread.
 // Raises error 5 and answers 0 when the table of sound objects is full.

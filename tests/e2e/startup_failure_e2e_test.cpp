@@ -1,11 +1,14 @@
 // The real program where it cannot start: without an audio device, with a
 // device that gives no context, without a display and on a display without
 // OpenGL. Each keeps its exit status and says why in one plain line on
-// standard error; the audio failures also say how to play without sound.
+// standard error; the audio failures also say how to play without sound,
+// and that line is all they write: the sound libraries' messages during the
+// device probe stay out of the terminal.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -36,6 +39,7 @@ struct StartupFailure {
   bool openGl;                           // the display offers OpenGL
   int status;
   std::vector<std::string> saying;  // words the line holds
+  bool onlyItsLine;                 // nothing else on standard error
 };
 
 // Its name in test listings.
@@ -51,18 +55,34 @@ std::string AsanOptionsAllowingPreload() {
 
 const StartupFailure kFailures[] = {
     {"NoAudioDevice", {"ALSOFT_DRIVERS=no-such-driver"}, true, true, 111,
-     {"no audio device", "without sound", "ALSOFT_DRIVERS=null"}},
+     {"no audio device", "without sound", "terrivox --no-sound"}, true},
+    // ALSA looking for a card where there is none: a page of messages.
+    {"NoSoundCard", {"ALSOFT_DRIVERS=alsa"}, true, true, 111,
+     {"no audio device", "without sound", "terrivox --no-sound"}, true},
     {"NoAudioContext",
      {"ALSOFT_DRIVERS=null", std::string("LD_PRELOAD=") + TERRIVOX_NO_AUDIO_CONTEXT, AsanOptionsAllowingPreload()},
-     true, true, 222, {"no audio context", "without sound", "ALSOFT_DRIVERS=null"}},
-    {"NoDisplay", {"ALSOFT_DRIVERS=null", "DISPLAY"}, false, false, 1, {"window", "failed to open display"}},
-    {"DisplayWithoutOpenGl", {"ALSOFT_DRIVERS=null"}, true, false, 1, {"window", "GLX"}},
+     true, true, 222, {"no audio context", "without sound", "terrivox --no-sound"}, true},
+    {"NoDisplay", {"ALSOFT_DRIVERS=null", "DISPLAY"}, false, false, 1, {"window", "failed to open display"}, false},
+    {"DisplayWithoutOpenGl", {"ALSOFT_DRIVERS=null"}, true, false, 1, {"window", "GLX"}, false},
 };
+
+// Whether ALSA may find a device here: a sound card, or a sound server its
+// default device may lead to.
+bool MayHaveAnAudioDevice() {
+  if (std::filesystem::exists("/dev/snd")) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime == nullptr) return false;
+  const std::filesystem::path folder(runtime);
+  return std::filesystem::exists(folder / "pulse/native") || std::filesystem::exists(folder / "pipewire-0");
+}
 
 class StartupFailureTest : public testing::TestWithParam<StartupFailure> {};
 
 TEST_P(StartupFailureTest, KeepsItsStatusAndSaysWhyInOneLine) {
   const StartupFailure& failure = GetParam();
+  if (std::string(failure.name) == "NoSoundCard" && MayHaveAnAudioDevice()) {
+    GTEST_SKIP() << "this machine may have an audio device";
+  }
   std::optional<XServer> server;
   std::vector<std::string> environment = failure.environment;
   if (failure.server) {
@@ -78,6 +98,9 @@ TEST_P(StartupFailureTest, KeepsItsStatusAndSaysWhyInOneLine) {
   ASSERT_EQ(lines.size(), 1u) << "standard error:\n" << run.errorOutput;
   for (const std::string& words : failure.saying) {
     EXPECT_NE(lines[0].find(words), std::string::npos) << "\"" << words << "\" not in: " << lines[0];
+  }
+  if (failure.onlyItsLine) {
+    EXPECT_EQ(run.errorOutput, lines[0] + "\n");
   }
 }
 

@@ -4,22 +4,19 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <signal.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
-
-extern char** environ;
 
 namespace terrivox::e2e {
 
@@ -45,43 +42,45 @@ std::string WindowTitle(Display* display, Window window) {
   return title;
 }
 
-// Asks the process to end and reaps it; killed if it is still there after
-// 10 s, so that a process that ignores the request cannot hang the test.
-void Terminate(pid_t pid) {
-  kill(pid, SIGTERM);
-  const std::int64_t deadline = NowMs() + 10'000;
-  while (waitpid(pid, nullptr, WNOHANG) == 0) {
-    if (NowMs() >= deadline) {
-      std::fprintf(stderr, "process %d did not end on SIGTERM: killed\n", static_cast<int>(pid));
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-      return;
-    }
-    SleepMs(5);
-  }
+// A server or window manager that ignores SIGTERM this long is killed, so
+// that it cannot hang the test.
+constexpr int kTerminateGraceMs = 10'000;
+
+int ReportXError(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  char text[256] = {};
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "X error: %s (request %d, minor %d, resource 0x%lx)\n", text, error->request_code,
+               error->minor_code, error->resourceid);
+  return 0;
 }
 
 }  // namespace
 
 XServer::XServer(int width, int height, const std::vector<std::string>& arguments) {
+  XSetErrorHandler(ReportXError);
+  // The write end goes to the server; the read end stays here.
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return;
+  fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   const std::string fd = std::to_string(pipeFds[1]);
   std::vector<const char*> argv = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                                    "-nolisten", "tcp", "-noreset"};
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   argv.push_back(nullptr);
+  // Nothing of the caller's output: a server left running would hold a
+  // pipe that the caller's caller reads to its end.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const int spawned = posix_spawnp(&server_, "Xvfb", &actions, nullptr, const_cast<char**>(argv.data()), environ);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  server_ = Spawn(argv.data(), {}, &actions);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
-  if (spawned != 0) {
+  if (server_ <= 0) {
     close(pipeFds[0]);
-    server_ = -1;
     return;
   }
   // The server writes its display number once it listens: 10 s at most.
@@ -111,13 +110,14 @@ XServer::XServer(int width, int height, const std::vector<std::string>& argument
 }
 
 XServer::XServer(CurrentDisplay) {
+  XSetErrorHandler(ReportXError);
   display_ = XOpenDisplay(nullptr);
   if (display_ != nullptr) name_ = DisplayString(display_);
 }
 
 XServer::~XServer() {
   if (display_ != nullptr) XCloseDisplay(display_);
-  if (server_ > 0) Terminate(server_);
+  StopChild(server_, kTerminateGraceMs);
 }
 
 Window XServer::FindWindow(const std::string& title) {
@@ -329,6 +329,7 @@ WindowManager::WindowManager(XServer& server) {
   const char* argv[] = {"openbox", "--config-file", "/etc/xdg/openbox/rc.xml", "--sm-disable", nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_ = Spawn(argv, {"DISPLAY=" + server.name()}, &actions);
@@ -353,9 +354,7 @@ WindowManager::WindowManager(XServer& server) {
   }
 }
 
-WindowManager::~WindowManager() {
-  if (pid_ > 0) Terminate(pid_);
-}
+WindowManager::~WindowManager() { StopChild(pid_, kTerminateGraceMs); }
 
 GameProcess::GameProcess(const std::string& executable, const XServer& server, bool captureOutput) {
   const char* argv[] = {executable.c_str(), nullptr};
@@ -366,6 +365,9 @@ GameProcess::GameProcess(const std::string& executable, const XServer& server, b
     // dup2 leaves the child's copy open across exec; both originals close.
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     output_ = pipeFds[0];
+  } else {
+    // Its lines (a probe's reports) mean nothing in the test's output.
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   }
   pid_ = Spawn(argv, {"DISPLAY=" + server.name(), "ALSOFT_DRIVERS=null"}, &actions);
   posix_spawn_file_actions_destroy(&actions);
@@ -374,10 +376,7 @@ GameProcess::GameProcess(const std::string& executable, const XServer& server, b
 }
 
 GameProcess::~GameProcess() {
-  if (pid_ > 0 && !status_) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
+  if (!status_) StopChild(pid_, 0);
   if (output_ >= 0) close(output_);
 }
 
@@ -407,47 +406,11 @@ std::optional<std::string> GameProcess::ReadLine(int timeoutMs) {
 }
 
 std::optional<int> GameProcess::WaitForExit(int timeoutMs) {
-  const std::int64_t deadline = NowMs() + timeoutMs;
-  while (!status_ && pid_ > 0) {
-    int status = 0;
-    const pid_t done = waitpid(pid_, &status, WNOHANG);
-    if (done == pid_) {
-      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      break;
-    }
-    if (NowMs() >= deadline) break;
-    SleepMs(5);
-  }
+  if (!status_ && pid_ > 0) status_ = WaitForChild(pid_, timeoutMs);
   return status_;
 }
 
 bool GameProcess::Running() { return pid_ > 0 && !WaitForExit(0); }
-
-std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes) {
-  auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string name = nameOf(*entry);
-    bool changed = false;
-    for (const std::string& change : changes) changed = changed || nameOf(change) == name;
-    if (!changed) environment.emplace_back(*entry);
-  }
-  for (const std::string& change : changes) {
-    if (change.find('=') != std::string::npos) environment.push_back(change);
-  }
-  return environment;
-}
-
-pid_t Spawn(const char* const argv[], const std::vector<std::string>& environmentChanges,
-            const posix_spawn_file_actions_t* actions) {
-  std::vector<std::string> environment = ChangedEnvironment(environmentChanges);
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], actions, nullptr, const_cast<char* const*>(argv), envp.data()) != 0) return -1;
-  return pid;
-}
 
 FinishedRun RunToExit(const std::string& executable, const std::vector<std::string>& environmentChanges,
                       int timeoutMs) {
@@ -483,18 +446,8 @@ FinishedRun RunToExit(const std::string& executable, const std::vector<std::stri
     }
   }
   close(pipeFds[0]);
-  int status = 0;
-  pid_t done = waitpid(pid, &status, WNOHANG);
-  while (ended && done == 0 && NowMs() < deadline) {
-    SleepMs(5);
-    done = waitpid(pid, &status, WNOHANG);
-  }
-  if (done == pid) {
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  } else {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
+  if (ended) run.status = WaitForChild(pid, static_cast<int>(std::max<std::int64_t>(0, deadline - NowMs())));
+  if (!run.status) StopChild(pid, 0);
   return run;
 }
 

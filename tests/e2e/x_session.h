@@ -4,7 +4,6 @@
 // (keys through XTest, a window manager's close request, a screenshot).
 
 #include <X11/Xlib.h>
-#include <spawn.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -12,11 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "child_processes.h"
+
 namespace terrivox::e2e {
 
 // Tag: the display named by $DISPLAY, which someone else runs.
 struct CurrentDisplay {};
 
+// Every connection's X errors are reported by a handler of this file's, not
+// Xlib's default one, which ends the process: a window that is gone when a
+// request names it (BadWindow, BadDrawable) is an ordinary answer, the
+// request's call failing as for any window that is not there; any other
+// error is named on standard error and the call fails.
 class XServer {
  public:
   // Connects to the display in $DISPLAY instead of starting one.
@@ -31,6 +37,8 @@ class XServer {
   bool ok() const { return display_ != nullptr; }
   Display* display() const { return display_; }
   const std::string& name() const { return name_; }
+  // The Xvfb process, or -1 for a display someone else runs.
+  pid_t serverPid() const { return server_; }
 
   // The first mapped window with this title, at any depth (a window manager
   // puts the program's window inside a frame of its own); 0 while there is none.
@@ -109,7 +117,8 @@ class WindowManager {
 class GameProcess {
  public:
   // Starts the executable on the server's display, with a silent audio
-  // device; with `captureOutput` its standard output comes to ReadLine.
+  // device; with `captureOutput` its standard output comes to ReadLine,
+  // otherwise it is thrown away (its standard error stays the test's).
   GameProcess(const std::string& executable, const XServer& server, bool captureOutput = false);
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;
@@ -133,16 +142,6 @@ class GameProcess {
 
 // Milliseconds on a monotonic clock, for measuring how long an ending takes.
 std::int64_t NowMs();
-
-// This process's environment with changes: "NAME=VALUE" sets a variable,
-// "NAME" alone removes it.
-std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes);
-
-// Starts a program, found on the PATH when argv[0] has no slash, with this
-// process's environment changed as ChangedEnvironment does and with the file
-// actions; its process id, or -1 when it cannot be started.
-pid_t Spawn(const char* const argv[], const std::vector<std::string>& environmentChanges,
-            const posix_spawn_file_actions_t* actions);
 
 // A run of a program to its end, its standard error captured.
 struct FinishedRun {

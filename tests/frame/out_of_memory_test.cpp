@@ -3,13 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <new>
 
 #include "headless/headless_machine.h"
-#include "host/desktop_platform.h"
-#include "runtime/runtime_threads.h"
 
 namespace terrivox {
 namespace {
@@ -76,23 +73,6 @@ TEST(OutOfMemory, TheNumberInForceIsRestoredAfterItsScope) {
     AskForTooMuch();
   });
   ExpectOneOutOfMemoryBox(machine, "Critical Error #1");
-}
-
-// On the desktop the program thread's body ends the process with status 0
-// after the box (none can be shown without a display).
-TEST(OutOfMemory, EndsTheDesktopProcessWithStatusZero) {
-  if (!kAllocatorAsksTheHandler) GTEST_SKIP() << "the sanitizer's allocator ends the process itself";
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        unsetenv("DISPLAY");
-        static DesktopPlatform platform;
-        InstallPlatform(&platform);
-        InstallOutOfMemoryHandler();
-        ProgramThreadBody([] { AskForTooMuch(); });
-        std::exit(3);  // not reached
-      },
-      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -99,7 +99,12 @@ TEST(FormatUsingRandom, PlainFieldsHoldTheRoundedValue) {
     const int before = digits(random);
     const int decimals = places(random);
     std::string picture(static_cast<std::size_t>(before), '#');
-    if (decimals > 0) picture += "." + std::string(static_cast<std::size_t>(decimals), '#');
+    if (decimals > 0) {
+      // Two appends: GCC 12 at -O3 reports a false overflow inside
+      // std::string for "." + std::string(...).
+      picture += '.';
+      picture.append(static_cast<std::size_t>(decimals), '#');
+    }
     const double sign = random() & 1 ? -1 : 1;
     const auto value = static_cast<float>(sign * std::pow(10.0, magnitude(random)));
     const std::string text = FormatUsing(picture, value);

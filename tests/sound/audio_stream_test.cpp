@@ -61,7 +61,7 @@ TEST_F(AudioStream, NoDeviceEndsTheProcessWith111AndNoContextWith222) {
     EXPECT_TRUE(fresh.platform().Dialogs().empty());  // nothing is shown
     // One line says why, and how to play without sound.
     EXPECT_EQ(fresh.platform().StartupFailures(), std::vector<std::string>{c.reason});
-    EXPECT_NE(std::string(c.reason).find("ALSOFT_DRIVERS=null"), std::string::npos);
+    EXPECT_NE(std::string(c.reason).find("terrivox --no-sound"), std::string::npos);
   }
 }
 

@@ -30,7 +30,10 @@ std::string DescribeKeys(const std::string& keys) {
       std::snprintf(escape, sizeof escape, "\\x%02X", code);
       quoted += escape;
     }
-    codes += " " + std::to_string(code);
+    // Two appends: GCC 12 reports a false overlap (-Wrestrict) inside
+    // std::string for " " + std::to_string(code) at -O3.
+    codes += ' ';
+    codes += std::to_string(code);
   }
   return quoted + "\"" + codes + "\n";
 }

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "runtime/runtime_main.h"
+#include "desktop/runtime_main.h"
 #include "frame/statement_check.h"
 #include "game/start_game.h"
 #include "numbers/wait_seconds.h"

@@ -34,7 +34,7 @@
 #include "frame/statement_check.h"
 #include "game/start_game.h"
 #include "platform/platform.h"
-#include "runtime/runtime_main.h"
+#include "desktop/runtime_main.h"
 #include "screen/draw_line.h"
 #include "screen/text_output.h"
 
@@ -78,7 +78,12 @@ std::string HeldKeysLine() {
   InspectHeldKeys([](std::span<const KeyCode> keys) { heldCopy.assign(keys.begin(), keys.end()); });
   std::sort(heldCopy.begin(), heldCopy.end());
   std::string line = "held";
-  for (const KeyCode code : heldCopy) line += " " + std::to_string(code);
+  // Appended in two steps: GCC 12 at -O3 reports a false overlap (-Wrestrict)
+  // inside std::string for line += " " + ...
+  for (const KeyCode code : heldCopy) {
+    line += ' ';
+    line += std::to_string(code);
+  }
   return line;
 }
 
@@ -136,7 +141,8 @@ void KeyProbe() {
     std::string line = "read";
     std::string shown;
     for (const char key : keys) {
-      line += " " + Hex(static_cast<std::uint8_t>(key));
+      line += ' ';
+      line += Hex(static_cast<std::uint8_t>(key));
       shown += Hex(static_cast<std::uint8_t>(key)) + " ";
     }
     Report(line);

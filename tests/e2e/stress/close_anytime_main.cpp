@@ -21,7 +21,8 @@
 //
 // Usage: terrivox-close-anytime PROGRAM ERROR_PROBE [COUNT [SEED [LIMIT_MS]]]
 // COUNT 10, a seed from the system, LIMIT_MS 1000 by default. Prints the
-// seed first, a line per run and a summary; status 0 when every run passed.
+// seed first, a line per run and a summary; status 0 when every run passed,
+// 2 for a COUNT or LIMIT_MS under 1.
 
 #include <X11/keysym.h>
 #include <unistd.h>
@@ -294,6 +295,11 @@ int main(int argc, char** argv) {
   const std::uint32_t seed = argc > 4 ? static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10))
                                       : std::random_device{}();
   const int limitMs = argc > 5 ? std::atoi(argv[5]) : 1000;
+  // No run is no test: it must not pass.
+  if (count < 1 || limitMs < 1) {
+    std::fprintf(stderr, "terrivox-close-anytime: COUNT and LIMIT_MS must be 1 or more\n");
+    return 2;
+  }
   std::printf("close at any moment: %s, %d runs, seed %u, limit %d ms\n", argv[1], count, seed, limitMs);
   std::fflush(stdout);
   CloseRuns runs(argv[1], argv[2], seed, limitMs);

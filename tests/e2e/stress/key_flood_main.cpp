@@ -15,7 +15,7 @@
 //
 // Usage: terrivox-key-flood PROGRAM [BURST [PACED [SEED [PACE_MS [LIMIT_MS]]]]]
 // Defaults: 5000, 20000, a seed from the system, 2 ms, 1000 ms. Prints the
-// figures; status 0 when every check passed.
+// figures; status 0 when every check passed, 2 for a usage error (no key at all is one).
 
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -332,6 +332,12 @@ int main(int argc, char** argv) {
                                       : std::random_device{}();
   const int paceMs = argc > 5 ? std::atoi(argv[5]) : 2;
   const int limitMs = argc > 6 ? std::atoi(argv[6]) : 1000;
+  // No key is no test: it must not pass.
+  if (burst < 0 || paced < 0 || burst + paced < 1 || paceMs < 0 || limitMs < 1) {
+    std::fprintf(stderr, "terrivox-key-flood: BURST and PACED must not be negative nor both 0, PACE_MS not "
+                         "negative, LIMIT_MS 1 or more\n");
+    return 2;
+  }
   std::printf("key flood and long play: %s, burst %d, paced %d, seed %u, pace %d ms, close limit %d ms\n", argv[1],
               burst, paced, seed, paceMs, limitMs);
   std::fflush(stdout);

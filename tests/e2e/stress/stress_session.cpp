@@ -13,9 +13,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,8 +22,6 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
-
-extern char** environ;
 
 namespace terrivox::stress {
 
@@ -54,24 +50,12 @@ Program::Program(const std::string& executable, const std::string& displayName, 
 }
 
 Program::~Program() {
-  if (pid_ > 0 && !status_) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
+  if (!status_) e2e::StopChild(pid_, 0);
 }
 
 std::optional<int> Program::WaitForExit(int timeoutMs) {
-  if (status_ || pid_ <= 0) return status_;
-  const std::int64_t deadline = e2e::NowMs() + timeoutMs;
-  while (true) {
-    int raw = 0;
-    if (waitpid(pid_, &raw, WNOHANG) == pid_) {
-      status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-      return status_;
-    }
-    if (e2e::NowMs() >= deadline) return std::nullopt;
-    SleepMs(1);
-  }
+  if (!status_ && pid_ > 0) status_ = e2e::WaitForChild(pid_, timeoutMs, 1);
+  return status_;
 }
 
 bool Program::Running() { return pid_ > 0 && !WaitForExit(0); }

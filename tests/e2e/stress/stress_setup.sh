@@ -1,16 +1,7 @@
 # Sourced by the stress scripts (tests/e2e/close_anytime.sh, key_flood.sh)
 # from the repository's top folder.
 
-# require_executables FILE...: each must exist, or the script ends with 2.
-require_executables() {
-  local file
-  for file in "$@"; do
-    if [ ! -x "$file" ]; then
-      echo "missing $file: build it first (cmake --build ${file%%/*} -j2)" >&2
-      exit 2
-    fi
-  done
-}
+source tests/e2e/require_built.sh
 
 # A seed drawn for a run that names none.
 draw_seed() { od -An -N4 -tu4 /dev/urandom | tr -d ' '; }

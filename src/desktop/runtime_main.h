@@ -1,5 +1,6 @@
 #pragma once
-// The process entry of the runtime.
+// The desktop program's entry: the runtime on the host's window, platform and
+// sound.
 
 #include "runtime/runtime_threads.h"
 

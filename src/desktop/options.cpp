@@ -1,0 +1,115 @@
+#include "desktop/options.h"
+
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
+namespace terrivox {
+
+namespace {
+
+constexpr OptionRule kOptions[] = {
+    {"--no-sound", "", 0, 0, "play without sound (the game keeps its pace)",
+     [](ParsedOptions& parsed, std::span<const std::string_view>) { parsed.options.noSound = true; }},
+    {"--help", "", 0, 0, "show this help and end",
+     [](ParsedOptions& parsed, std::span<const std::string_view>) { parsed.action = OptionsAction::ShowHelp; }},
+    {"--version", "", 0, 0, "show the name and version and end",
+     [](ParsedOptions& parsed, std::span<const std::string_view>) {
+       parsed.action = OptionsAction::ShowVersion;
+     }},
+};
+
+const OptionRule* FindOption(std::span<const OptionRule> rules, std::string_view name) {
+  for (const OptionRule& rule : rules) {
+    if (rule.name == name) return &rule;
+  }
+  return nullptr;
+}
+
+ParsedOptions Bad(std::string error) {
+  ParsedOptions parsed;
+  parsed.action = OptionsAction::BadUsage;
+  parsed.error = std::move(error);
+  return parsed;
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+}  // namespace
+
+std::span<const OptionRule> ProgramOptions() { return kOptions; }
+
+ParsedOptions ParseOptions(std::span<const std::string_view> arguments, std::span<const OptionRule> rules) {
+  ParsedOptions parsed;
+  std::size_t next = 0;
+  while (next < arguments.size()) {
+    const std::string_view argument = arguments[next++];
+    if (!argument.starts_with("--")) {
+      if (argument.starts_with("-") && argument != "-") return Bad("unknown option " + Quoted(argument));
+      return Bad("unexpected argument " + Quoted(argument));
+    }
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(0, equals);
+    const OptionRule* rule = FindOption(rules, name);
+    if (rule == nullptr) return Bad("unknown option " + Quoted(name));
+
+    std::vector<std::string_view> values;
+    if (equals != std::string_view::npos) {
+      if (rule->required + rule->optional == 0) return Bad("option " + Quoted(name) + " takes no value");
+      values.push_back(argument.substr(equals + 1));
+    }
+    while (static_cast<int>(values.size()) < rule->required && next < arguments.size() &&
+           !arguments[next].starts_with("--")) {
+      values.push_back(arguments[next++]);
+    }
+    if (static_cast<int>(values.size()) < rule->required) {
+      return Bad("option " + Quoted(name) + " needs " + std::string(rule->values));
+    }
+    while (static_cast<int>(values.size()) < rule->required + rule->optional && next < arguments.size() &&
+           !arguments[next].starts_with("-")) {
+      values.push_back(arguments[next++]);
+    }
+    rule->take(parsed, values);
+    if (parsed.action != OptionsAction::Play) return parsed;
+  }
+  return parsed;
+}
+
+std::string UsageText(std::span<const OptionRule> rules) {
+  std::size_t width = 0;
+  for (const OptionRule& rule : rules) {
+    width = std::max(width, rule.name.size() + (rule.values.empty() ? 0 : rule.values.size() + 1));
+  }
+  std::string text =
+      "Usage: terrivox [OPTION]...\n"
+      "A two-player territory game for one keyboard.\n"
+      "\n"
+      "Options:\n";
+  for (const OptionRule& rule : rules) {
+    std::string left(rule.name);
+    if (!rule.values.empty()) left += " " + std::string(rule.values);
+    text += "  " + left + std::string(width - left.size() + 2, ' ') + std::string(rule.help) + "\n";
+  }
+  return text;
+}
+
+std::string VersionText() { return "terrivox " TERRIVOX_VERSION "\n"; }
+
+int AnswerCommandLine(const ParsedOptions& parsed, std::ostream& out, std::ostream& errors) {
+  switch (parsed.action) {
+    case OptionsAction::Play:
+      return -1;
+    case OptionsAction::ShowHelp:
+      out << UsageText() << std::flush;
+      return 0;
+    case OptionsAction::ShowVersion:
+      out << VersionText() << std::flush;
+      return 0;
+    case OptionsAction::BadUsage:
+      errors << "terrivox: " << parsed.error << "\n" << UsageText() << std::flush;
+      return kExitBadUsage;
+  }
+  return kExitBadUsage;
+}
+
+}  // namespace terrivox

@@ -1,0 +1,36 @@
+#include "desktop/runtime_main.h"
+
+#include <algorithm>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "desktop/options.h"
+#include "host/desktop_platform.h"
+#include "host/message_box_process.h"
+#include "host/openal_library.h"
+#include "host/window.h"
+#include "runtime/runtime_startup.h"
+#include "sound/audio_library.h"
+
+namespace terrivox {
+
+int RuntimeMain(int argc, char** argv, ProgramRoutine routine) {
+  // A start of this program made to show a message box ends here.
+  RunMessageBoxProcess(argc, argv);
+  // The command line, before anything opens.
+  const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+  const ParsedOptions parsed = ParseOptions(arguments);
+  if (const int status = AnswerCommandLine(parsed, std::cout, std::cerr); status >= 0) return status;
+  if (parsed.options.noSound) ChooseSilentAudioOutput();
+
+  static DesktopPlatform platform;
+  InstallPlatform(&platform);
+  InstallAudioLibrary(&OpenAlLibrary());
+  PrepareRuntime(StartupOptions{});
+  StartRuntimeThreads(routine);
+  // The window library sees the program's name alone: the options are ours.
+  RunWindow(std::min(argc, 1), argv);
+}
+
+}  // namespace terrivox

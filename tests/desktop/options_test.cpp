@@ -1,0 +1,215 @@
+#include "desktop/options.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace terrivox {
+namespace {
+
+std::vector<std::string_view> Words(const std::vector<const char*>& words) {
+  return std::vector<std::string_view>(words.begin(), words.end());
+}
+
+// --- The program's own options ---
+
+struct CommandLine {
+  const char* name;
+  std::vector<const char*> arguments;
+  OptionsAction action;
+  bool noSound;
+  std::string error;  // the whole line, for BadUsage
+};
+
+void PrintTo(const CommandLine& line, std::ostream* out) { *out << line.name; }
+
+const CommandLine kCommandLines[] = {
+    {"None", {}, OptionsAction::Play, false, ""},
+    {"NoSound", {"--no-sound"}, OptionsAction::Play, true, ""},
+    {"NoSoundTwice", {"--no-sound", "--no-sound"}, OptionsAction::Play, true, ""},
+    {"Help", {"--help"}, OptionsAction::ShowHelp, false, ""},
+    {"HelpAfterAnOption", {"--no-sound", "--help"}, OptionsAction::ShowHelp, true, ""},
+    {"HelpEndsTheReading", {"--help", "--bogus"}, OptionsAction::ShowHelp, false, ""},
+    {"Version", {"--version"}, OptionsAction::ShowVersion, false, ""},
+    {"VersionBeforeHelp", {"--version", "--help"}, OptionsAction::ShowVersion, false, ""},
+    {"Unknown", {"--bogus"}, OptionsAction::BadUsage, false, "unknown option '--bogus'"},
+    {"UnknownAfterAGoodOne", {"--no-sound", "--sound"}, OptionsAction::BadUsage, false, "unknown option '--sound'"},
+    {"UnknownBeforeHelp", {"--bogus", "--help"}, OptionsAction::BadUsage, false, "unknown option '--bogus'"},
+    {"UnknownWithAValue", {"--bogus=1"}, OptionsAction::BadUsage, false, "unknown option '--bogus'"},
+    {"ShortForm", {"-h"}, OptionsAction::BadUsage, false, "unknown option '-h'"},
+    {"WindowLibraryOption", {"-display", ":0"}, OptionsAction::BadUsage, false, "unknown option '-display'"},
+    {"DoubleDashAlone", {"--"}, OptionsAction::BadUsage, false, "unknown option '--'"},
+    {"Word", {"red"}, OptionsAction::BadUsage, false, "unexpected argument 'red'"},
+    {"DashAlone", {"-"}, OptionsAction::BadUsage, false, "unexpected argument '-'"},
+    {"EmptyWord", {""}, OptionsAction::BadUsage, false, "unexpected argument ''"},
+    {"FlagWithAValue", {"--no-sound=yes"}, OptionsAction::BadUsage, false, "option '--no-sound' takes no value"},
+    {"CaseMatters", {"--No-Sound"}, OptionsAction::BadUsage, false, "unknown option '--No-Sound'"},
+};
+
+class CommandLineTest : public testing::TestWithParam<CommandLine> {};
+
+TEST_P(CommandLineTest, ReadsAsItShould) {
+  const CommandLine& line = GetParam();
+  const std::vector<std::string_view> arguments = Words(line.arguments);
+  const ParsedOptions parsed = ParseOptions(arguments);
+  EXPECT_EQ(parsed.action, line.action);
+  EXPECT_EQ(parsed.options.noSound, line.noSound);
+  EXPECT_EQ(parsed.error, line.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, CommandLineTest, testing::ValuesIn(kCommandLines),
+                         [](const testing::TestParamInfo<CommandLine>& info) { return info.param.name; });
+
+// --- What the program says ---
+
+struct Answer {
+  std::vector<const char*> arguments;
+  int status;
+  std::string out;
+  std::string errors;
+};
+
+Answer AnswerTo(std::vector<const char*> arguments) {
+  const std::vector<std::string_view> words = Words(arguments);
+  std::ostringstream out;
+  std::ostringstream errors;
+  const int status = AnswerCommandLine(ParseOptions(words), out, errors);
+  return {arguments, status, out.str(), errors.str()};
+}
+
+TEST(OptionsAnswer, HelpIsTheUsageOnStandardOutput) {
+  const Answer answer = AnswerTo({"--help"});
+  EXPECT_EQ(answer.status, 0);
+  EXPECT_EQ(answer.out, UsageText());
+  EXPECT_EQ(answer.errors, "");
+}
+
+TEST(OptionsAnswer, VersionIsTheNameAndTheBuildsVersion) {
+  const Answer answer = AnswerTo({"--version"});
+  EXPECT_EQ(answer.status, 0);
+  EXPECT_EQ(answer.out, "terrivox " TERRIVOX_VERSION "\n");
+  EXPECT_EQ(answer.errors, "");
+}
+
+TEST(OptionsAnswer, BadUsageIsOneLineAndTheUsageOnStandardErrorWithStatusTwo) {
+  const Answer answer = AnswerTo({"--no-sound", "--bogus"});
+  EXPECT_EQ(answer.status, 2);
+  EXPECT_EQ(answer.out, "");
+  EXPECT_EQ(answer.errors, "terrivox: unknown option '--bogus'\n" + UsageText());
+}
+
+TEST(OptionsAnswer, PlayingSaysNothing) {
+  const Answer answer = AnswerTo({"--no-sound"});
+  EXPECT_EQ(answer.status, -1);
+  EXPECT_EQ(answer.out, "");
+  EXPECT_EQ(answer.errors, "");
+}
+
+TEST(OptionsUsage, NamesEveryOptionOnALineOfItsOwn) {
+  const std::string usage = UsageText();
+  EXPECT_EQ(usage.rfind("Usage: terrivox [OPTION]...\n", 0), 0u) << usage;
+  for (const OptionRule& rule : ProgramOptions()) {
+    EXPECT_NE(usage.find("\n  " + std::string(rule.name) + "  "), std::string::npos) << rule.name << " in:\n" << usage;
+    EXPECT_NE(usage.find(std::string(rule.help) + "\n"), std::string::npos) << rule.help << " in:\n" << usage;
+  }
+  for (const char* name : {"--help", "--version", "--no-sound"}) {
+    EXPECT_NE(usage.find(name), std::string::npos) << name;
+  }
+}
+
+// --- Options with values, as the table allows them ---
+
+// What the test table's options took, in order: "name=value,value".
+std::vector<std::string> taken;
+
+void Take(std::string_view name, std::span<const std::string_view> values) {
+  std::string entry(name);
+  entry += "=";
+  for (std::size_t index = 0; index < values.size(); ++index) {
+    if (index > 0) entry += ",";
+    entry += values[index];
+  }
+  taken.push_back(entry);
+}
+
+constexpr OptionRule kValueOptions[] = {
+    {"--record", "FILE", 1, 0, "record the game",
+     [](ParsedOptions&, std::span<const std::string_view> values) { Take("record", values); }},
+    {"--host", "[PORT]", 0, 1, "wait for a player",
+     [](ParsedOptions&, std::span<const std::string_view> values) { Take("host", values); }},
+    {"--join", "HOST[:PORT] CODE", 2, 0, "join a player",
+     [](ParsedOptions&, std::span<const std::string_view> values) { Take("join", values); }},
+    {"--speed", "N", 1, 0, "replay speed",
+     [](ParsedOptions& parsed, std::span<const std::string_view> values) {
+       if (values[0] != "1" && values[0] != "2") {
+         parsed.action = OptionsAction::BadUsage;
+         parsed.error = "option '--speed' takes 1 or 2, not '" + std::string(values[0]) + "'";
+       }
+       Take("speed", values);
+     }},
+    {"--flag", "", 0, 0, "a flag", [](ParsedOptions&, std::span<const std::string_view> values) { Take("flag", values); }},
+};
+
+struct ValueLine {
+  const char* name;
+  std::vector<const char*> arguments;
+  std::vector<std::string> taken;
+  std::string error;  // empty: the line is good
+};
+
+void PrintTo(const ValueLine& line, std::ostream* out) { *out << line.name; }
+
+const ValueLine kValueLines[] = {
+    {"RequiredValue", {"--record", "a.rec"}, {"record=a.rec"}, ""},
+    {"RequiredValueJoined", {"--record=a.rec"}, {"record=a.rec"}, ""},
+    {"RequiredValueMayBeginWithOneDash", {"--record", "-a"}, {"record=-a"}, ""},
+    {"RequiredValueJoinedMayBeginWithTwo", {"--record=--a"}, {"record=--a"}, ""},
+    {"RequiredValueMissing", {"--record"}, {}, "option '--record' needs FILE"},
+    {"RequiredValueIsNoOption", {"--record", "--flag"}, {}, "option '--record' needs FILE"},
+    {"OptionalValueGiven", {"--host", "7000", "--flag"}, {"host=7000", "flag="}, ""},
+    {"OptionalValueLeftOut", {"--host", "--flag"}, {"host=", "flag="}, ""},
+    {"OptionalValueLeftOutAtTheEnd", {"--host"}, {"host="}, ""},
+    {"OptionalValueNotADashedWord", {"--host", "-1"}, {"host="}, "unknown option '-1'"},
+    {"OptionalValueJoined", {"--host=7000"}, {"host=7000"}, ""},
+    {"TwoValues", {"--join", "example.org:7000", "ABCD"}, {"join=example.org:7000,ABCD"}, ""},
+    {"TwoValuesFirstJoined", {"--join=example.org", "ABCD"}, {"join=example.org,ABCD"}, ""},
+    {"TwoValuesOneMissing", {"--join", "example.org"}, {}, "option '--join' needs HOST[:PORT] CODE"},
+    {"ABadValue", {"--speed", "3", "--flag"}, {"speed=3"}, "option '--speed' takes 1 or 2, not '3'"},
+    {"AGoodValue", {"--speed", "2", "--flag"}, {"speed=2", "flag="}, ""},
+    {"ValueLeftOver", {"--record", "a", "b"}, {"record=a"}, "unexpected argument 'b'"},
+};
+
+class ValueLineTest : public testing::TestWithParam<ValueLine> {};
+
+TEST_P(ValueLineTest, TakesItsValues) {
+  const ValueLine& line = GetParam();
+  taken.clear();
+  const std::vector<std::string_view> arguments = Words(line.arguments);
+  const ParsedOptions parsed = ParseOptions(arguments, kValueOptions);
+  EXPECT_EQ(taken, line.taken);
+  EXPECT_EQ(parsed.error, line.error);
+  EXPECT_EQ(parsed.action, line.error.empty() ? OptionsAction::Play : OptionsAction::BadUsage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, ValueLineTest, testing::ValuesIn(kValueLines),
+                         [](const testing::TestParamInfo<ValueLine>& info) { return info.param.name; });
+
+TEST(OptionsUsage, ShowsTheValuesInOneColumn) {
+  EXPECT_EQ(UsageText(kValueOptions),
+            "Usage: terrivox [OPTION]...\n"
+            "A two-player territory game for one keyboard.\n"
+            "\n"
+            "Options:\n"
+            "  --record FILE            record the game\n"
+            "  --host [PORT]            wait for a player\n"
+            "  --join HOST[:PORT] CODE  join a player\n"
+            "  --speed N                replay speed\n"
+            "  --flag                   a flag\n");
+}
+
+}  // namespace
+}  // namespace terrivox
