@@ -3,6 +3,7 @@
 #include "display/presentation.h"
 #include "game/game_flow.h"
 #include "game/game_state.h"
+#include "game/game_view.h"
 #include "game/statements.h"
 #include "screen/screen_mode.h"
 #include "screen/text_output.h"
@@ -61,7 +62,10 @@ Jump RunStage(Jump jump) {
 }
 
 void RunGame(Jump from) {
-  for (Jump jump = from;;) jump = RunStage(jump);
+  for (Jump jump = from;;) {
+    PublishStage(jump);
+    jump = RunStage(jump);
+  }
 }
 
 }  // namespace game

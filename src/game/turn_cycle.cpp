@@ -5,6 +5,7 @@
 #include "game/turn_cycle.h"
 
 #include "game/battle_setup.h"
+#include "game/field_rules.h"
 #include "game/game_drawing.h"
 #include "game/game_flow.h"
 #include "game/game_state.h"
@@ -43,8 +44,7 @@ void ShowTerritoryFigure(int side) {
   const std::int32_t row = PanelRow(side);
   PrintAt(row, 34, "     ");
   Done(s + 3);
-  const Extended tenths = static_cast<Extended>(Game().sides[side].territory) * 10;
-  PrintFigureAt(row, 34, static_cast<float>(FloorValue(static_cast<float>(tenths)) / 10));
+  PrintFigureAt(row, 34, TerritoryFigure(Game().sides[side].territory));
   Done(s + 4);
 }
 
