@@ -24,16 +24,7 @@ struct ConsoleGameState {
 MachineRecord<ConsoleGameState> gameRecord;
 constexpr bool& gameStarted = gameRecord->started;
 
-// Ends the console like an operation that ends the program, once the game
-// has parked or ended the process.
-void FollowHalt(Halt halt, std::string_view name) {
-  switch (halt) {
-    case Halt::AwaitingKey: return;
-    case Halt::Parked: throw ThreadUnwind{ThreadUnwind::Reason::Parked};
-    case Halt::ProcessEnded: throw ThreadUnwind{ThreadUnwind::Reason::ProcessEnded};
-    case Halt::Running: throw UsageError{std::string(name) + ": the game did not come back to a key wait"};
-  }
-}
+void FollowHalt(Halt halt, std::string_view name) { FollowGameHalt(halt, name); }
 
 void RequireGame(std::string_view name) {
   if (!gameStarted) throw UsageError{std::string(name) + ": no game is running (start one with PlayGame)"};
@@ -46,14 +37,8 @@ Halt PressKey(std::uint32_t code) {
 }
 
 void DoPlayGame(const Line&, std::string&) {
-  if (gameStarted) throw UsageError{"PlayGame: a game is running already"};
-  gameStarted = true;
-  HeadlessMachine& machine = ConsoleMachine();
-  // The game's thread becomes the program thread; its key waits hand
-  // control back here instead of unwinding.
-  machine.platform().SetKeyWaitsUnwind(false);
-  machine.Start([] { StartGame(); });
-  FollowHalt(machine.RunUntilHalt(), "PlayGame");
+  RequireNoGame("PlayGame");
+  FollowHalt(StartConsoleGame(), "PlayGame");
 }
 
 void DoType(const Line& line, std::string&) {
@@ -71,11 +56,34 @@ void DoPress(const Line& line, std::string&) {
 // What may run on the console's thread beside a waiting game: operations
 // that neither wait nor read keys.
 constexpr std::string_view kBesideGame[] = {
-    "KeyDown", "KeyUp", "PeekByte", "Press", "ReadPixel", "SavePage", "SaveSound", "SetClock",
-    "ShowBytes", "TextCursor", "TimerSeconds", "Type",
+    "EndRecord", "KeyDown", "KeyUp", "PeekByte", "Press", "ReadPixel", "ReplayStatus", "SavePage", "SaveSound",
+    "SetClock", "ShowBytes", "TextCursor", "TimerSeconds", "Type",
 };
 
 }  // namespace
+
+void FollowGameHalt(Halt halt, std::string_view name) {
+  switch (halt) {
+    case Halt::AwaitingKey: return;
+    case Halt::Parked: throw ThreadUnwind{ThreadUnwind::Reason::Parked};
+    case Halt::ProcessEnded: throw ThreadUnwind{ThreadUnwind::Reason::ProcessEnded};
+    case Halt::Running: throw UsageError{std::string(name) + ": the game did not come back to a key wait"};
+  }
+}
+
+void RequireNoGame(std::string_view name) {
+  if (gameStarted) throw UsageError{std::string(name) + ": a game is running already"};
+}
+
+Halt StartConsoleGame() {
+  gameStarted = true;
+  HeadlessMachine& machine = ConsoleMachine();
+  // The game's thread becomes the program thread; its key waits hand
+  // control back here instead of unwinding.
+  machine.platform().SetKeyWaitsUnwind(false);
+  machine.Start([] { StartGame(); });
+  return machine.RunUntilHalt();
+}
 
 bool RefusedBesideGame(std::string_view name, std::string* message) {
   if (!gameStarted) return false;
