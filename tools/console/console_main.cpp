@@ -20,11 +20,16 @@ int main() {
   RegisterMachineCommands(table);
   RegisterGameCommands(table);
   RegisterReplayCommands(table);
+  RegisterNetCommands(table);
 
   Interpreter interpreter(machine, table);
   std::string text;
   while (std::getline(std::cin, text)) {
-    if (!interpreter.RunLine(text, std::cout)) break;
+    const bool goOn = interpreter.RunLine(text, std::cout);
+    // Each answer as soon as its line has run, also into a pipe: a program
+    // can drive the console line by line.
+    std::cout.flush();
+    if (!goOn) break;
   }
   return 0;
 }

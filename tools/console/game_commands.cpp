@@ -33,6 +33,9 @@ void RequireGame(std::string_view name) {
 Halt PressKey(std::uint32_t code) {
   KeyDown(code);
   KeyUp(code);
+  // In a network game the key passes the session's gate; the game runs
+  // only when it has something to play.
+  if (NetGameRunning()) return NetPump();
   return ConsoleMachine().ResumeUntilHalt();
 }
 
@@ -56,8 +59,8 @@ void DoPress(const Line& line, std::string&) {
 // What may run on the console's thread beside a waiting game: operations
 // that neither wait nor read keys.
 constexpr std::string_view kBesideGame[] = {
-    "EndRecord", "KeyDown", "KeyUp", "PeekByte", "Press", "ReadPixel", "ReplayStatus", "SavePage", "SaveSound",
-    "SetClock", "ShowBytes", "TextCursor", "TimerSeconds", "Type",
+    "EndRecord", "KeyDown", "KeyUp", "NetStatus", "NetTurns", "NetWait", "PeekByte", "Press", "ReadPixel",
+    "ReplayStatus", "SavePage", "SaveSound", "SetClock", "ShowBytes", "TextCursor", "TimerSeconds", "Type",
 };
 
 }  // namespace
