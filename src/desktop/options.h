@@ -4,6 +4,7 @@
 // record. Read before anything else starts, so that a bad command line ends
 // the program before any window opens.
 
+#include <cstdint>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -13,10 +14,19 @@ namespace terrivox {
 
 // What the command line asks for. No option given: a game of two people at
 // one keyboard, with sound.
+// A game over the network: this machine hosts it or joins one.
+enum class NetworkRole { None, Host, Join };
+
 struct Options {
   // The audio library's silent output instead of the sound card: the game
   // keeps its pace, the tones are not heard.
   bool noSound = false;
+  // --host [PORT] and --join HOST[:PORT] CODE. The port is the one to
+  // listen on or to connect to (0 for the host: any free port).
+  NetworkRole network = NetworkRole::None;
+  std::uint16_t port = 7713;
+  std::string joinHost;
+  std::string joinCode;  // as typed; checked
 };
 
 enum class OptionsAction {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop/network_game.h"
 #include "desktop/options.h"
 #include "host/desktop_platform.h"
 #include "host/message_box_process.h"
@@ -25,7 +26,14 @@ int RuntimeMain(int argc, char** argv, ProgramRoutine routine) {
   if (parsed.options.noSound) ChooseSilentAudioOutput();
 
   static DesktopPlatform platform;
-  InstallPlatform(&platform);
+  Platform* installed = &platform;
+  if (parsed.options.network != NetworkRole::None) {
+    // The connection, or the host's listening socket, before any window.
+    if (const int status = PrepareNetworkGame(parsed.options, std::cout, std::cerr); status >= 0) return status;
+    installed = &NetworkGamePlatform(platform);
+    routine = NetworkGameRoutine(routine);
+  }
+  InstallPlatform(installed);
   InstallAudioLibrary(&OpenAlLibrary());
   PrepareRuntime(StartupOptions{});
   StartRuntimeThreads(routine);

@@ -120,6 +120,9 @@ class GameProcess {
   // device; with `captureOutput` its standard output comes to ReadLine,
   // otherwise it is thrown away (its standard error stays the test's).
   GameProcess(const std::string& executable, const XServer& server, bool captureOutput = false);
+  // The same with arguments after the program's name.
+  GameProcess(const std::string& executable, const std::vector<std::string>& arguments, const XServer& server,
+              bool captureOutput = false);
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;
