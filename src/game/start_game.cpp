@@ -3,6 +3,7 @@
 #include "display/presentation.h"
 #include "game/game_flow.h"
 #include "game/game_state.h"
+#include "game/game_view.h"
 #include "game/statements.h"
 #include "screen/screen_mode.h"
 #include "screen/text_output.h"
