@@ -102,14 +102,18 @@ class StatementNumbers {
   // Numbers left unused on purpose: the next statement is number
   // block + offset, and at least one number is skipped.
   constexpr StatementNumbers& SkipTo(std::uint32_t offset) {
-    if (block_ + offset <= next_ || block_ + offset >= end_) throw std::logic_error("SkipTo skips nothing");
+    if (block_ + offset <= next_ || block_ + offset >= end_) {
+      throw std::logic_error("SkipTo must skip forward within the block");
+    }
     next_ = block_ + offset;
     return *this;
   }
 
  private:
   constexpr std::uint32_t Take(std::uint32_t count) {
-    if (count == 0 || next_ + count > end_) throw std::logic_error("statements past the routine's block");
+    if (count == 0 || next_ + count > end_) {
+      throw std::logic_error("statements past the routine's block");
+    }
     const std::uint32_t first = next_;
     next_ += count;
     return first;
@@ -120,7 +124,9 @@ class StatementNumbers {
   std::uint32_t end_;  // one past the block's last number
 };
 
-constexpr Statement StatementRun::operator[](std::uint32_t index) const { return Statement(first_ + index); }
+constexpr Statement StatementRun::operator[](std::uint32_t index) const {
+  return Statement(first_ + index);
+}
 
 // A routine's record of statements, its fields numbered in order:
 //   constexpr auto kShowFuel = NumberStatements(kShowFuelStatements, [](StatementNumbers& n) {

@@ -99,8 +99,9 @@ Halt AtBattle(GameDriver& driver) { return driver.StartBattle(kGreen); }
 
 const StatementCase kStatementCases[] = {
     {"ShowTitle's key read", [](GameDriver& d) { return d.Start(); }, " ", std::nullopt, "224"},
-    {"AskInstructions' key read", [](GameDriver& d) { return d.Start() == Halt::AwaitingKey ? d.Type(" ") : Halt::Running; },
-     "n", std::nullopt, "303"},
+    {"AskInstructions' key read",
+     [](GameDriver& d) { return d.Start() == Halt::AwaitingKey ? d.Type(" ") : Halt::Running; }, "n",
+     std::nullopt, "303"},
     {"the answer read after the instruction pages",
      [](GameDriver& d) { return d.Start() == Halt::AwaitingKey ? d.Type(" yxxxx") : Halt::Running; }, "n",
      std::nullopt, "501"},
@@ -162,7 +163,8 @@ TEST(GameStatements, KeyStatementsKeepTheirNumbers) {
     driver.probe().onKeyWait = nullptr;
     const auto dialogs = driver.platform().Dialogs();
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].text, std::string("Line: ") + c.line + " (in main module)\nIllegal function call\nContinue?");
+    EXPECT_EQ(dialogs[0].text,
+              std::string("Line: ") + c.line + " (in main module)\nIllegal function call\nContinue?");
   }
 }
 
