@@ -215,7 +215,12 @@ class Sequence {
     const std::vector<KeyCode> held = HeldKeysNow();
     if (!held.empty()) {
       std::string codes;
-      for (const KeyCode code : held) codes += " " + std::to_string(code);
+      // Two appends: GCC 12 at -O3 reports a false overflow
+      // (-Wstringop-overflow) inside std::string for " " + std::to_string(code).
+      for (const KeyCode code : held) {
+        codes += ' ';
+        codes += std::to_string(code);
+      }
       return "held after every key was released:" + codes;
     }
     if (LowMemoryByte(kKeyboardFlags1) != 0 || LowMemoryByte(kKeyboardFlags2) != 0 ||

@@ -71,7 +71,9 @@ void Confined(console::Handler handler, const console::Line& line, std::string& 
   for (char& c : name) {
     if (c == '/' || c == '\0') c = '_';
   }
-  if (name.empty() || name == "." || name == "..") name = "_";
+  // assign(1, '_'), not = "_": GCC 12 at -O3 reports a false overflow
+  // (-Wstringop-overflow) inside std::string for the copy of "_".
+  if (name.empty() || name == "." || name == "..") name.assign(1, '_');
   const std::string path = ScratchFolder() + "/" + name;
   std::vector<console::Argument> arguments{{console::Argument::Kind::Word, 0, path}};
   const console::Line confined(line.name(), std::move(arguments), line.arrays());
