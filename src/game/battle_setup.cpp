@@ -3,7 +3,6 @@
 
 #include "game/battle_setup.h"
 
-#include "frame/low_memory.h"
 #include "game/game_drawing.h"
 #include "game/game_flow.h"
 #include "game/game_state.h"
@@ -16,8 +15,61 @@ namespace terrivox::game {
 
 namespace {
 
+struct SetUpStatements {
+  Statement startValues, blocks, seed, clear, panelBlocks, viewer, firstMover, board;
+};
+constexpr auto kSetUp = NumberStatements(kSetUpBattleStatements, [](StatementNumbers& n) {
+  return SetUpStatements{.startValues = n.Next(),
+                         .blocks = n.Next(),
+                         .seed = n.Next(),
+                         .clear = n.Next(),
+                         .panelBlocks = n.Next(),
+                         .viewer = n.Next(),
+                         .firstMover = n.Next(),
+                         .board = n.Next()};
+});
+
+// 804 to 809 are left unused: the viewer's blocks have always been 810 and
+// 811.
+struct BlockStatements {
+  Statement blackCell, redCell, greenCell, viewerFrame, viewerBlank;
+};
+constexpr auto kBlocks = NumberStatements(kBuildBlocksStatements, [](StatementNumbers& n) {
+  return BlockStatements{.blackCell = n.Next(),
+                         .redCell = n.Next(),
+                         .greenCell = n.Next(),
+                         .viewerFrame = n.SkipTo(10).Next(),
+                         .viewerBlank = n.Next()};
+});
+
+struct PanelBlockStatements {
+  Statement frameCross, frameBox, cursors, greenCross, redBox, icons, penBars, turnBoxes;
+};
+constexpr auto kPanelBlocks = NumberStatements(kBuildPanelBlocksStatements, [](StatementNumbers& n) {
+  return PanelBlockStatements{.frameCross = n.Next(),
+                              .frameBox = n.Next(),
+                              .cursors = n.Next(),
+                              .greenCross = n.Next(),
+                              .redBox = n.Next(),
+                              .icons = n.Next(),
+                              .penBars = n.Next(),
+                              .turnBoxes = n.Next()};
+});
+
+struct BoardStatements {
+  Statement frame, divider, greenFuel, redFuel, greenTerritory, redTerritory;
+};
+constexpr auto kBoard = NumberStatements(kDrawBoardStatements, [](StatementNumbers& n) {
+  return BoardStatements{.frame = n.Next(),
+                         .divider = n.Next(),
+                         .greenFuel = n.Next(),
+                         .redFuel = n.Next(),
+                         .greenTerritory = n.Next(),
+                         .redTerritory = n.Next()};
+});
+
 // The cross shape in a colour: eight short lines around a clear centre.
-void DrawCrossShape(float colour, std::uint32_t statement) {
+void DrawCrossShape(float colour, Statement statement) {
   DrawSegment(9, 11, 11, 11, colour);
   DrawSegment(13, 11, 15, 11, colour);
   DrawSegment(13, 13, 15, 13, colour);
@@ -30,7 +82,7 @@ void DrawCrossShape(float colour, std::uint32_t statement) {
 }
 
 // The box shape in a colour: a filled square cut by black lines.
-void DrawBoxShape(float colour, std::uint32_t statement) {
+void DrawBoxShape(float colour, Statement statement) {
   DrawBox(20, 20, 26, 26, colour);
   FillFrom(23, 23, colour);
   DrawSegment(23, 19, 23, 27, 0);
@@ -42,90 +94,83 @@ void DrawBoxShape(float colour, std::uint32_t statement) {
   Done(statement);
 }
 
-}  // namespace
-
+// The viewer cells, the viewer frame and the blank viewer, drawn on the
+// cleared page and copied into their arrays.
 void BuildBlocks() {
-  constexpr std::uint32_t s = kBuildBlocksStatements;
   GameState& g = Game();
   ClearPage();
   CopyBlock(0, 0, 2, 2, Slice(g.blackCell));
-  Done(s + 1);
+  Done(kBlocks.blackCell);
   struct ColouredCell {
     float colour;
     ArraySlice block;
+    Statement statement;
   };
-  const ColouredCell cells[] = {{4, Slice(g.redCell)}, {2, Slice(g.greenCell)}};
-  std::uint32_t n = s + 1;
+  const ColouredCell cells[] = {{4, Slice(g.redCell), kBlocks.redCell},
+                                {2, Slice(g.greenCell), kBlocks.greenCell}};
   for (const ColouredCell& cell : cells) {
     DrawBox(0, 0, 2, 2, cell.colour);
     FillFrom(1, 1, cell.colour);
     CopyBlock(0, 0, 2, 2, cell.block);
-    Done(++n);
+    Done(cell.statement);
   }
   ClearPage();
   DrawBox(12, 12, 16, 16, g.frameColor);
   DrawBox(0, 0, 28, 28, g.frameColor);
   CopyBlock(0, 0, 28, 28, Slice(g.viewerFrame));
-  Done(s + 10);
+  Done(kBlocks.viewerFrame);
   ClearPage();
   CopyBlock(0, 0, 28, 28, Slice(g.viewerBlank));
-  Done(s + 11);
+  Done(kBlocks.viewerBlank);
 }
 
+// The board frame, the divider and the panel labels.
+void DrawBoard() {
+  const GameState& g = Game();
+  DrawBox(0, 0, 319, 199, g.frameColor);
+  Done(kBoard.frame);
+  DrawSegment(0, 30, 319, 30, g.frameColor);
+  Done(kBoard.divider);
+  PrintAt(2, 12, "FUEL");
+  Done(kBoard.greenFuel);
+  PrintAt(3, 12, "FUEL");
+  Done(kBoard.redFuel);
+  PrintAt(2, 25, "TERRITORY");
+  Done(kBoard.greenTerritory);
+  PrintAt(3, 25, "TERRITORY");
+  Done(kBoard.redTerritory);
+}
+
+}  // namespace
+
 void BuildPanelBlocks() {
-  constexpr std::uint32_t s = kBuildPanelBlocksStatements;
   GameState& g = Game();
-  DrawCrossShape(g.frameColor, s + 1);
-  DrawBoxShape(g.frameColor, s + 2);
+  DrawCrossShape(g.frameColor, kPanelBlocks.frameCross);
+  DrawBoxShape(g.frameColor, kPanelBlocks.frameBox);
   CopyBlock(9, 9, 15, 15, Slice(g.crossCursor));
   CopyBlock(20, 20, 27, 27, Slice(g.boxCursor));
-  Done(s + 3);
+  Done(kPanelBlocks.cursors);
   ClearPage();
-  DrawCrossShape(g.greenColor, s + 4);
-  DrawBoxShape(g.redColor, s + 5);
+  DrawCrossShape(g.greenColor, kPanelBlocks.greenCross);
+  DrawBoxShape(g.redColor, kPanelBlocks.redBox);
   CopyBlock(9, 9, 15, 15, Slice(g.greenIcon));
   CopyBlock(20, 20, 26, 26, Slice(g.redIcon));
-  Done(s + 6);
+  Done(kPanelBlocks.icons);
   ClearPage();
   DrawBox(80, 80, 90, 81, g.greenColor);
   CopyBlock(80, 80, 90, 81, Slice(g.greenPenBar));
   DrawBox(80, 80, 90, 81, g.redColor);
   CopyBlock(80, 80, 90, 81, Slice(g.redPenBar));
-  Done(s + 7);
+  Done(kPanelBlocks.penBars);
   ClearPage();
   DrawBox(78, 78, 92, 83, g.greenColor);
   CopyBlock(78, 78, 92, 83, Slice(g.greenTurnBox));
   DrawBox(78, 78, 92, 83, g.redColor);
   CopyBlock(78, 78, 92, 83, Slice(g.redTurnBox));
-  Done(s + 8);
-}
-
-void DrawBoard() {
-  constexpr std::uint32_t s = kDrawBoardStatements;
-  const GameState& g = Game();
-  DrawBox(0, 0, 319, 199, g.frameColor);
-  Done(s + 1);
-  DrawSegment(0, 30, 319, 30, g.frameColor);
-  Done(s + 2);
-  PrintAt(2, 12, "FUEL");
-  Done(s + 3);
-  PrintAt(3, 12, "FUEL");
-  Done(s + 4);
-  PrintAt(2, 25, "TERRITORY");
-  Done(s + 5);
-  PrintAt(3, 25, "TERRITORY");
-  Done(s + 6);
-}
-
-void FlushTypeAhead() {
-  SetSegment(0, 1);
-  Done(kFlushTypeAheadStatements + 1);
-  PokeByte(1050, PeekByte(1052));
-  Done(kFlushTypeAheadStatements + 2);
+  Done(kPanelBlocks.turnBoxes);
 }
 
 Jump SetUpBattle() {
-  constexpr std::uint32_t s = kSetUpBattleStatements;
   GameState& g = Game();
   g.sampleTotal = 3876;
   g.fuelPerPercent = 2.5f;
@@ -140,25 +185,25 @@ Jump SetUpBattle() {
   g.sides[kRed].cursorY = 112;
   g.blackCost = 1;
   g.ownCost = 0;
-  Done(s + 1);
+  Done(kSetUp.startValues);
   BuildBlocks();
-  Done(s + 2);
+  Done(kSetUp.blocks);
   SeedRandom(TimerSeconds(0, 0), kSeedValueGiven);
-  Done(s + 3);
+  Done(kSetUp.seed);
   g.enemyCost = 1.5f;
   ClearPage();
-  Done(s + 4);
+  Done(kSetUp.clear);
   BuildPanelBlocks();
   ClearPage();
-  Done(s + 5);
+  Done(kSetUp.panelBlocks);
   g.helpViewerOn = 1;
   PutCopy(32, 1, Slice(g.viewerFrame));
-  Done(s + 6);
+  Done(kSetUp.viewer);
   const float r = NextRandom(0, 0);
   g.firstMover = r < 0.5f ? 1 : 2;
-  Done(s + 7);
+  Done(kSetUp.firstMover);
   DrawBoard();
-  Done(s + 8);
+  Done(kSetUp.board);
   return {Stage::StartTurn, g.firstMover == 2 ? kRed : kGreen};
 }
 

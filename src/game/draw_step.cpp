@@ -6,23 +6,45 @@
 #include "game/field_rules.h"
 #include "game/game_drawing.h"
 #include "game/game_flow.h"
+#include "game/game_keys.h"
 #include "game/game_state.h"
-#include "game/pen_costs.h"
 #include "game/statements.h"
+#include "numbers/numeric_conversion.h"
 
 namespace terrivox::game {
 
+namespace {
+
+struct DrawStepStatements {
+  Statement liftForDiagonal, readUnder, plot, liftForStraight, connection, cursor, charge;
+};
+constexpr auto kDrawStep = NumberStatements(kDrawStepStatements, [](StatementNumbers& n) {
+  return DrawStepStatements{.liftForDiagonal = n.Next(),
+                            .readUnder = n.Next(),
+                            .plot = n.Next(),
+                            .liftForStraight = n.Next(),
+                            .connection = n.Next(),
+                            .cursor = n.Next(),
+                            .charge = n.Next()};
+});
+
+constexpr Statement kChargeFuel = StatementNumbers(kChargeFuelStatements).Next();
+
+// Subtracts the step's cost from the side's fuel: 1 on black, 0 on the
+// side's own colour, 1.5 on the opponent's, times the diagonal factor when
+// `chargeDiagonal` is 1; nothing for any other colour under the step.
 void ChargeFuel(int side) {
   GameState& g = Game();
   SideState& mover = g.sides[side];
   float factor;
   if (!StepCostFactor(g.colorUnderMove, OwnColor(side), OpponentColor(side), g, &factor)) return;
   mover.fuel = FuelAfterStep(mover.fuel, factor, g.chargeDiagonal == 1, g.diagonalFactor);
-  Done(kChargeFuelStatements + 1);
+  Done(kChargeFuel);
 }
 
+}  // namespace
+
 Jump DrawStep(int side) {
-  constexpr std::uint32_t s = kDrawStepStatements;
   GameState& g = Game();
   SideState& mover = g.sides[side];
   const char key = KeyCharacter(mover.lastKey);
@@ -35,26 +57,26 @@ Jump DrawStep(int side) {
   // the diagonal ones are not: a diagonal step lifts the cursor first.
   if (step.diagonal()) {
     ToggleCursor(side);
-    Done(s + 1);
+    Done(kDrawStep.liftForDiagonal);
   }
   g.colorUnderMove = PixelAt(destinationX, destinationY);
-  Done(s + 2);
+  Done(kDrawStep.readUnder);
   PlotPixel(destinationX, destinationY, own);
-  Done(s + 3);
+  Done(kDrawStep.plot);
   if (!step.diagonal()) {
     ToggleCursor(side);
-    Done(s + 4);
+    Done(kDrawStep.liftForStraight);
   }
   mover.cursorX += step.dx;
   mover.cursorY += step.dy;
   const float x = mover.cursorX;
   const float y = mover.cursorY;
   g.chargeDiagonal = JoinsStraight(PixelAt, x, y, own) ? 0 : 1;
-  Done(s + 5);
+  Done(kDrawStep.connection);
   ToggleCursor(side);
-  Done(s + 6);
+  Done(kDrawStep.cursor);
   ChargeFuel(side);
-  Done(s + 7);
+  Done(kDrawStep.charge);
   return {Stage::ShowFuel, side};
 }
 

@@ -1,6 +1,5 @@
 #include "game/game_drawing.h"
 
-#include "display/read_keys.h"
 #include "game/game_state.h"
 #include "numbers/numeric_conversion.h"
 #include "screen/block_copy.h"
@@ -10,7 +9,6 @@
 #include "screen/region_fill.h"
 #include "screen/screen_mode.h"
 #include "screen/text_output.h"
-#include "sound/play_tone.h"
 
 namespace terrivox::game {
 
@@ -75,8 +73,9 @@ void PlotPixel(float x, float y, float colour) {
   SetPixel(x, y, ColourNumber(colour), kPixelColorGiven);
 }
 
-std::string ReadOneKey() { return ReadKeys(1, 0, 0); }
-
-void Tone(double frequency, double ticks) { PlayTone(frequency, ticks); }
+void ToggleCursor(int side) {
+  const SideState& mover = Game().sides[side];
+  PutExclusiveOr(mover.cursorX, mover.cursorY, CursorBlock(side));
+}
 
 }  // namespace terrivox::game

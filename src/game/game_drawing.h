@@ -1,10 +1,10 @@
 #pragma once
-// The game's shorthand for the machine operations it uses: prints at a text
-// position, frames, boxes, lines, blocks, fills, pixels, keys and tones.
-// Coordinates and colours travel as the game's single-precision values.
+// The game's shorthand for the screen operations it uses: prints at a text
+// position, frames, boxes, lines, blocks, fills and pixels, and the sides'
+// cursors. Coordinates and colours travel as the game's single-precision
+// values.
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "screen/array_slice.h"
@@ -35,16 +35,8 @@ void PutExclusiveOr(float x, float y, ArraySlice block);
 float PixelAt(float x, float y);
 void PlotPixel(float x, float y, float colour);
 
-// ReadKeys(1): waits for one keystroke.
-std::string ReadOneKey();
-// The first character of a key, 0 for none.
-inline char KeyCharacter(const std::string& key) { return key.empty() ? '\0' : key[0]; }
-// The key is the letter in either case.
-inline bool IsLetterKey(const std::string& key, char upper) {
-  const char k = KeyCharacter(key);
-  return k == upper || k == static_cast<char>(upper - 'A' + 'a');
-}
-
-void Tone(double frequency, double ticks);
+// Puts the side's cursor block at its position with the exclusive-or
+// action: the same call draws and erases it.
+void ToggleCursor(int side);
 
 }  // namespace terrivox::game

@@ -1,7 +1,6 @@
 #include "game/game_state.h"
 
 #include "frame/machine_record.h"
-#include "game/game_drawing.h"
 
 namespace terrivox::game {
 
@@ -36,10 +35,5 @@ float IconY(int side) { return side == kGreen ? 8 : 16; }
 float TurnBoxY(int side) { return side == kGreen ? 9 : 17; }
 float PenBarY(int side) { return side == kGreen ? 11 : 19; }
 std::int32_t PanelRow(int side) { return side == kGreen ? 2 : 3; }
-
-void ToggleCursor(int side) {
-  const SideState& mover = state.sides[side];
-  PutExclusiveOr(mover.cursorX, mover.cursorY, CursorBlock(side));
-}
 
 }  // namespace terrivox::game

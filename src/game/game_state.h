@@ -29,6 +29,8 @@ struct SideState {
   float penOn = 0;     // 1 while the pen is down
   float territory = 0; // percentage of the sampling points in the side's colour
   std::string lastKey; // the last key read in the side's turn
+
+  bool operator==(const SideState&) const = default;
 };
 
 // A pixel block held in a numeric array of fixed capacity (4-byte elements).
@@ -86,6 +88,8 @@ struct GameState {
   BlockArray<41> greenIcon{}, redIcon{};
   BlockArray<51> greenPenBar{}, redPenBar{};
   BlockArray<21> greenTurnBox{}, redTurnBox{};
+
+  bool operator==(const GameState&) const = default;
 };
 
 GameState& Game();
@@ -107,9 +111,5 @@ float IconY(int side);
 float TurnBoxY(int side);
 float PenBarY(int side);
 std::int32_t PanelRow(int side);    // text row of the side's figures: 2 Green, 3 Red
-
-// Puts the side's cursor block at its position with the exclusive-or
-// action: the same call draws and erases it.
-void ToggleCursor(int side);
 
 }  // namespace terrivox::game

@@ -1,11 +1,28 @@
 #include "game/help_viewer.h"
 
-#include "game/battle_setup.h"
 #include "game/game_drawing.h"
+#include "game/game_keys.h"
 #include "game/game_state.h"
 #include "game/statements.h"
 
 namespace terrivox::game {
+
+namespace {
+
+// The toggle and the refresh share one block.
+struct ViewerStatements {
+  Statement toggle, lift, sample, drop, cell, flush;
+};
+constexpr auto kViewer = NumberStatements(kHelpViewerStatements, [](StatementNumbers& n) {
+  return ViewerStatements{.toggle = n.Next(),
+                          .lift = n.Next(),
+                          .sample = n.Next(),
+                          .drop = n.Next(),
+                          .cell = n.Next(),
+                          .flush = n.Next()};
+});
+
+}  // namespace
 
 void ToggleHelpViewer() {
   GameState& g = Game();
@@ -16,24 +33,23 @@ void ToggleHelpViewer() {
     g.helpViewerOn = 0;
     PutCopy(32, 1, Slice(g.viewerBlank));
   }
-  Done(kHelpViewerStatements + 1);
+  Done(kViewer.toggle);
 }
 
 void RefreshHelpViewer(int side) {
-  constexpr std::uint32_t s = kHelpViewerStatements;
   GameState& g = Game();
   const SideState& mover = g.sides[side];
   ToggleCursor(side);
-  Done(s + 2);
+  Done(kViewer.lift);
   int n = 0;
   for (float y = mover.cursorY; y <= mover.cursorY + 6; ++y) {
     for (float x = mover.cursorX; x <= mover.cursorX + 6; ++x) {
       g.viewerSamples[++n] = PixelAt(x, y);
-      Done(s + 3);
+      Done(kViewer.sample);
     }
   }
   ToggleCursor(side);
-  Done(s + 4);
+  Done(kViewer.drop);
   n = 0;
   for (int j = 0; j <= 6; ++j) {
     for (int i = 0; i <= 6; ++i) {
@@ -43,11 +59,11 @@ void RefreshHelpViewer(int side) {
       if (sample == 2) PutCopy(cellX, cellY, Slice(g.greenCell));
       if (sample == 0) PutCopy(cellX, cellY, Slice(g.blackCell));
       if (sample == 4) PutCopy(cellX, cellY, Slice(g.redCell));
-      Done(s + 5);
+      Done(kViewer.cell);
     }
   }
   FlushTypeAhead();
-  Done(s + 6);
+  Done(kViewer.flush);
 }
 
 }  // namespace terrivox::game

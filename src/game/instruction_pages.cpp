@@ -119,7 +119,7 @@ constexpr PlacedLine kPage5[] = {
 
 }  // namespace
 
-std::span<const std::string_view> TitleLines() { return kTitle; }
+std::span<const std::string_view, kTitleLineCount> TitleLines() { return kTitle; }
 
 std::span<const PlacedLine> InstructionPage(int page) {
   switch (page) {

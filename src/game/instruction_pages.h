@@ -2,6 +2,7 @@
 // The texts of the title page and the five instruction pages, with their
 // text positions, in the order they are printed.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -15,7 +16,8 @@ struct PlacedLine {
 };
 
 // The welcome block, printed from row 8, column 1, one line after another.
-std::span<const std::string_view> TitleLines();
+constexpr std::size_t kTitleLineCount = 8;
+std::span<const std::string_view, kTitleLineCount> TitleLines();
 
 constexpr std::string_view kVersionLine = "Version 2021f  CGA:  320x200";
 constexpr std::string_view kAuthorLine = "JK Vellanor";

@@ -5,7 +5,9 @@
 #include "game/cursor_moves.h"
 #include "game/game_drawing.h"
 #include "game/game_flow.h"
+#include "game/game_keys.h"
 #include "game/game_state.h"
+#include "game/game_tones.h"
 #include "game/help_viewer.h"
 #include "game/paint_request.h"
 #include "game/statements.h"
@@ -13,6 +15,23 @@
 namespace terrivox::game {
 
 namespace {
+
+// The statements stand in the order of the loop's steps. Steps 5, 8 and 9
+// (the pen-down step, "Q" and "^") only jump and end no statement: their
+// numbers, 1505, 1508 and 1509, stay unused.
+struct KeyLoopStatements {
+  Statement refreshViewer, readKey, jumpToEdge, edgeTone, move, paint, switchPen, penTone;
+};
+constexpr auto kKeyLoop = NumberStatements(kKeyLoopStatements, [](StatementNumbers& n) {
+  return KeyLoopStatements{.refreshViewer = n.Next(),
+                           .readKey = n.Next(),
+                           .jumpToEdge = n.Next(),
+                           .edgeTone = n.Next(),
+                           .move = n.SkipTo(6).Next(),
+                           .paint = n.Next(),
+                           .switchPen = n.SkipTo(10).Next(),
+                           .penTone = n.Next()};
+});
 
 void EdgeTone() { Tone(300, 3); }
 void PenTone() { Tone(1450, 1); }
@@ -55,24 +74,23 @@ bool RefusedAtEdge(int side, const std::string& key) {
     ToggleCursor(side);
     *jumpAxis = jumpTo;
     ToggleCursor(side);
-    Done(kKeyLoopStatements + 3);
+    Done(kKeyLoop.jumpToEdge);
   }
   EdgeTone();
-  Done(kKeyLoopStatements + 4);
+  Done(kKeyLoop.edgeTone);
   return true;
 }
 
 }  // namespace
 
 Jump KeyLoop(int side) {
-  constexpr std::uint32_t s = kKeyLoopStatements;
   GameState& g = Game();
   SideState& mover = g.sides[side];
   const Jump again{Stage::KeyLoop, side};
   if (g.helpViewerOn != 0) RefreshHelpViewer(side);
-  Done(s + 1);
+  Done(kKeyLoop.refreshViewer);
   mover.lastKey = ReadOneKey();
-  Done(s + 2);
+  Done(kKeyLoop.readKey);
   const std::string& key = mover.lastKey;
   if (RefusedAtEdge(side, key)) return again;
   if (IsLetterKey(key, 'H')) {
@@ -86,12 +104,12 @@ Jump KeyLoop(int side) {
     mover.cursorX += move.dx;
     mover.cursorY += move.dy;
     ToggleCursor(side);
-    Done(s + 6);
+    Done(kKeyLoop.move);
     return again;
   }
   if (IsLetterKey(key, 'P')) {
     RequestPaint(side);
-    Done(s + 7);
+    Done(kKeyLoop.paint);
     return again;
   }
   if (IsLetterKey(key, 'Q')) return {Stage::AskPlayAgain};
@@ -99,9 +117,9 @@ Jump KeyLoop(int side) {
   if (KeyCharacter(key) == ' ') {
     mover.penOn = mover.penOn == 0 ? 1 : 0;
     PutExclusiveOr(67, PenBarY(side), PenBarBlock(side));
-    Done(s + 10);
+    Done(kKeyLoop.switchPen);
     PenTone();
-    Done(s + 11);
+    Done(kKeyLoop.penTone);
   }
   return again;
 }

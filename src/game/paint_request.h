@@ -9,13 +9,4 @@ namespace terrivox::game {
 // The cursor is drawn again in every outcome.
 void RequestPaint(int side);
 
-// Searches downward (sliding up-right along the side's colour) for the
-// outline pixel the walk starts from: at most 200 passes.
-void FindWalkStart(float colour);
-
-// Walks along the outline with it on the left-hand side, counting turns;
-// answers true when the walk came back to its start (false when it gave up
-// after `walkStepLimit` passes).
-bool WalkOutline(float colour);
-
 }  // namespace terrivox::game

@@ -3,7 +3,6 @@
 #include "display/presentation.h"
 #include "game/game_flow.h"
 #include "game/game_state.h"
-#include "game/game_view.h"
 #include "game/statements.h"
 #include "screen/screen_mode.h"
 #include "screen/text_output.h"
@@ -12,23 +11,40 @@ namespace terrivox {
 
 using namespace game;
 
+namespace {
+
+struct OpeningStatements {
+  Statement clearStartupScreen, hideKeyLegend, screenMode, fullScreen, font, clearVariables, constants;
+};
+constexpr auto kOpening = NumberStatements(kStartGameStatements, [](StatementNumbers& n) {
+  return OpeningStatements{.clearStartupScreen = n.Next(),
+                           .hideKeyLegend = n.Next(),
+                           .screenMode = n.Next(),
+                           .fullScreen = n.Next(),
+                           .font = n.Next(),
+                           .clearVariables = n.Next(),
+                           .constants = n.Next()};
+});
+
+}  // namespace
+
 void OpenGameScreen() {
   ClearScreen(0, 0, 0);
-  Done(kStartGameStatements + 1);
+  Done(kOpening.clearStartupScreen);
   HideKeyLegend();
-  Done(kStartGameStatements + 2);
+  Done(kOpening.hideKeyLegend);
   SetScreenMode(7, 0, 0, kModeGiven);
-  Done(kStartGameStatements + 3);
+  Done(kOpening.screenMode);
   SetFullScreen(3, 0);
-  Done(kStartGameStatements + 4);
+  Done(kOpening.fullScreen);
   SetFont(8, 0, kFontGiven);
-  Done(kStartGameStatements + 5);
+  Done(kOpening.font);
 }
 
-void StartGame() {
+void OpenGame() {
   OpenGameScreen();
   ClearVariables();
-  Done(kStartGameStatements + 6);
+  Done(kOpening.clearVariables);
   GameState& g = Game();
   g.screenMaxX = 319;
   g.screenMaxY = 199;
@@ -38,35 +54,12 @@ void StartGame() {
   g.greenColor = 2;
   g.fieldOffsetX = 0;
   g.fieldOffsetY = 0;
-  Done(kStartGameStatements + 7);
+  Done(kOpening.constants);
+}
+
+void StartGame() {
+  OpenGame();
   RunGame({Stage::Title});
 }
 
-namespace game {
-
-Jump RunStage(Jump jump) {
-  switch (jump.stage) {
-    case Stage::Title: return ShowTitle();
-    case Stage::AskInstructions: return AskInstructions();
-    case Stage::Instructions: return ShowInstructions();
-    case Stage::SetUpBattle: return SetUpBattle();
-    case Stage::StartTurn: return StartTurn(jump.side);
-    case Stage::ShowFuel: return ShowFuel(jump.side);
-    case Stage::KeyLoop: return KeyLoop(jump.side);
-    case Stage::DrawStep: return DrawStep(jump.side);
-    case Stage::EndTurn: return EndTurn(jump.side);
-    case Stage::EndBattle: return EndBattle();
-    case Stage::AskPlayAgain: return AskPlayAgain();
-  }
-  return {Stage::Title};
-}
-
-void RunGame(Jump from) {
-  for (Jump jump = from;;) {
-    PublishStage(jump);
-    jump = RunStage(jump);
-  }
-}
-
-}  // namespace game
 }  // namespace terrivox

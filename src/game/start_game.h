@@ -8,8 +8,12 @@ namespace terrivox {
 // font.
 void OpenGameScreen();
 
-// The opening, the game's constants, then the title page and everything
-// after it. Ends only with the program.
+// OpenGameScreen, then every variable cleared and the constants of the text
+// screens set: what comes before the title page.
+void OpenGame();
+
+// The opening, then the title page and everything after it (game_flow.h).
+// Ends only with the program.
 [[noreturn]] void StartGame();
 
 }  // namespace terrivox

@@ -7,23 +7,35 @@
 
 namespace terrivox::game {
 
+namespace {
+
+struct CountStatements {
+  Statement clear, sample, territories;
+};
+constexpr auto kCount = NumberStatements(kCountTerritoryStatements, [](StatementNumbers& n) {
+  return CountStatements{.clear = n.Next(), .sample = n.Next(), .territories = n.Next()};
+});
+constexpr Statement kVictoryTests = StatementNumbers(kCheckVictoryStatements).Next();
+
+}  // namespace
+
 void CountTerritory() {
-  constexpr std::uint32_t s = kCountTerritoryStatements;
   GameState& g = Game();
   g.greenSamples = 0;
   g.redSamples = 0;
-  Done(s + 1);
-  CountSamplingPoints(PixelAt, g.fieldOffsetX, g.fieldOffsetY, g.greenSamples, g.redSamples, [] { Done(s + 2); });
+  Done(kCount.clear);
+  CountSamplingPoints(PixelAt, g.fieldOffsetX, g.fieldOffsetY, g.greenSamples, g.redSamples,
+                      [] { Done(kCount.sample); });
   g.sides[kGreen].territory = TerritoryPercent(g.greenSamples, g.sampleTotal);
   g.sides[kRed].territory = TerritoryPercent(g.redSamples, g.sampleTotal);
-  Done(s + 3);
+  Done(kCount.territories);
 }
 
 bool CheckVictory(int side) {
   GameState& g = Game();
   const bool won = WinsAtTurnStart(g.sides[side].territory, g.sides[Opponent(side)].territory);
   if (won) g.winner = static_cast<float>(side + 1);
-  Done(kCheckVictoryStatements + 1);
+  Done(kVictoryTests);
   return won;
 }
 

@@ -7,6 +7,7 @@
 #include "frame/exit_program.h"
 #include "game/game_drawing.h"
 #include "game/game_flow.h"
+#include "game/game_keys.h"
 #include "game/game_state.h"
 #include "game/instruction_pages.h"
 #include "game/statements.h"
@@ -14,102 +15,149 @@
 namespace terrivox::game {
 
 namespace {
+
+// 210 to 219 are left unused: the version line has always been statement
+// 220.
+struct TitleStatements {
+  Statement moveCursor;
+  StatementRun lines;
+  Statement version, author, credits, frame, readKey, clear, frameAgain;
+};
+constexpr auto kTitle = NumberStatements(kShowTitleStatements, [](StatementNumbers& n) {
+  return TitleStatements{.moveCursor = n.Next(),
+                         .lines = n.Run(kTitleLineCount),
+                         .version = n.SkipTo(20).Next(),
+                         .author = n.Next(),
+                         .credits = n.Next(),
+                         .frame = n.Next(),
+                         .readKey = n.Next(),
+                         .clear = n.Next(),
+                         .frameAgain = n.Next()};
+});
+
+struct QuestionStatements {
+  Statement question, frame, readKey;
+};
+constexpr auto kAskInstructions = NumberStatements(kAskInstructionsStatements, [](StatementNumbers& n) {
+  return QuestionStatements{.question = n.Next(), .frame = n.Next(), .readKey = n.Next()};
+});
+
+// Every statement of the pages in the order they run: for each page its
+// clear, frame and prints, page 2's move of the text cursor home and, on
+// pages 1 to 4, the key that turns the page; then the answer, the clear,
+// the move home and the frame. They come from the two blocks' numbers one
+// after another.
+constexpr StatementRun kInstructions =
+    NumberStatements(kShowInstructionsStatements, [](StatementNumbers& n) { return n.Rest(); }, 2);
+
+struct PlayAgainStatements {
+  Statement clear, question, frame, readKey, clearForAnother, windowed, clearForTheEnd, clearVariables;
+};
+constexpr auto kPlayAgain = NumberStatements(kAskPlayAgainStatements, [](StatementNumbers& n) {
+  return PlayAgainStatements{.clear = n.Next(),
+                             .question = n.Next(),
+                             .frame = n.Next(),
+                             .readKey = n.Next(),
+                             .clearForAnother = n.Next(),
+                             .windowed = n.Next(),
+                             .clearForTheEnd = n.Next(),
+                             .clearVariables = n.Next()};
+});
+
 bool IsYes(const std::string& key) { return IsLetterKey(key, 'Y'); }
+
 }  // namespace
 
 Jump ShowTitle() {
-  constexpr std::uint32_t s = kShowTitleStatements;
   MoveTextCursor(8, 1);
-  Done(s + 1);
-  std::uint32_t n = s + 1;
-  for (std::string_view line : TitleLines()) {
-    PrintLine(line);
-    Done(++n);
+  Done(kTitle.moveCursor);
+  std::uint32_t line = 0;
+  for (std::string_view text : TitleLines()) {
+    PrintLine(text);
+    Done(kTitle.lines[line++]);
   }
   PrintAt(20, 10, kVersionLine);
-  Done(s + 20);
+  Done(kTitle.version);
   // Row 24 is the text area's last: the line break scrolls the page up a row.
   PrintAt(24, 10, kAuthorLine);
-  Done(s + 21);
+  Done(kTitle.author);
   PrintAt(22, 10, kCreditsLine);
-  Done(s + 22);
+  Done(kTitle.credits);
   DrawPromptFrame();
-  Done(s + 23);
+  Done(kTitle.frame);
   const std::string key = ReadOneKey();
-  Done(s + 24);
+  Done(kTitle.readKey);
   if (IsLetterKey(key, 'Q')) EndProgram();
   ClearPage();
-  Done(s + 25);
+  Done(kTitle.clear);
   DrawPromptFrame();
-  Done(s + 26);
+  Done(kTitle.frameAgain);
   return {Stage::AskInstructions};
 }
 
 Jump AskInstructions() {
-  constexpr std::uint32_t s = kAskInstructionsStatements;
   PrintAt(10, 5, "Do you want instructions (Y or N)?");
-  Done(s + 1);
+  Done(kAskInstructions.question);
   DrawPromptFrame();
-  Done(s + 2);
+  Done(kAskInstructions.frame);
   const std::string key = ReadOneKey();
-  Done(s + 3);
+  Done(kAskInstructions.readKey);
   // The screen is left as it is: the battle's set-up clears it.
   return {IsYes(key) ? Stage::Instructions : Stage::SetUpBattle};
 }
 
 Jump ShowInstructions() {
-  std::uint32_t n = kShowInstructionsStatements;
+  std::uint32_t n = 0;
   for (int page = 1; page <= kInstructionPages; ++page) {
     ClearPage();
-    Done(++n);
+    Done(kInstructions[n++]);
     DrawPromptFrame();
-    Done(++n);
+    Done(kInstructions[n++]);
     for (const PlacedLine& line : InstructionPage(page)) {
       PrintAt(line.row, line.column, line.text);
-      Done(++n);
+      Done(kInstructions[n++]);
     }
     if (page == 2) {
       MoveTextCursor(1, 1);
-      Done(++n);
+      Done(kInstructions[n++]);
     }
     if (page < kInstructionPages) {
       ReadOneKey();  // any key turns the page
-      Done(++n);
+      Done(kInstructions[n++]);
     }
   }
   const std::string key = ReadOneKey();
-  Done(++n);
+  Done(kInstructions[n++]);
   ClearPage();
-  Done(++n);
+  Done(kInstructions[n++]);
   MoveTextCursor(1, 1);
-  Done(++n);
+  Done(kInstructions[n++]);
   DrawPromptFrame();
-  Done(++n);
+  Done(kInstructions[n++]);
   return {IsYes(key) ? Stage::Instructions : Stage::SetUpBattle};
 }
 
 Jump AskPlayAgain() {
-  constexpr std::uint32_t s = kAskPlayAgainStatements;
   ClearPage();
-  Done(s + 1);
+  Done(kPlayAgain.clear);
   PrintAt(13, 12, "PLAY AGAIN? (Y or N)");
-  Done(s + 2);
+  Done(kPlayAgain.question);
   DrawPromptFrame();
-  Done(s + 3);
+  Done(kPlayAgain.frame);
   const std::string key = ReadOneKey();
-  Done(s + 4);
+  Done(kPlayAgain.readKey);
   if (IsYes(key)) {
     // Nothing is reset: the next battle's set-up sets what it needs.
     ClearPage();
-    Done(s + 5);
+    Done(kPlayAgain.clearForAnother);
     return {Stage::AskInstructions};
   }
   SetFullScreen(1, 0);
-  Done(s + 6);
+  Done(kPlayAgain.windowed);
   ClearPage();
-  Done(s + 7);
+  Done(kPlayAgain.clearForTheEnd);
   ClearVariables();
-  Done(s + 8);
+  Done(kPlayAgain.clearVariables);
   ExitProgram();
 }
 

@@ -298,7 +298,7 @@ void WindowCloseRequested() {
   // presentation thread ends the process.
   window.closed = true;
   StopWindowWake();
-  CloseRequests.fetch_or(1, std::memory_order_relaxed);
+  RequestClose();
 }
 
 void RunWindow(int argc, char** argv) {

@@ -4,11 +4,17 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace terrivox {
 
 namespace {
+
+// The lock states followed on the watcher's connection, with kFollowed set
+// once there are any.
+constexpr unsigned kFollowed = 1u << 31;
+std::atomic<unsigned> followedStates{0};
 
 std::mutex connectionLock;
 Display* connection = nullptr;
@@ -92,9 +98,16 @@ void TakeIndicatorReports(Display* display) {
 
 }  // namespace
 
+void FollowedX11LockStates(unsigned states) { followedStates.store(states | kFollowed, std::memory_order_release); }
+
+void StopFollowingX11LockStates() { followedStates.store(0, std::memory_order_release); }
+
 bool X11LockKeyOn(PlatformKey key) {
   const int slot = IndicatorSlot(key);
   if (slot < 0) return false;
+  // The slots count Num Lock, Caps Lock and Scroll Lock as the bits do.
+  const unsigned followed = followedStates.load(std::memory_order_acquire);
+  if ((followed & kFollowed) != 0) return (followed >> slot & 1u) != 0;
   {
     std::lock_guard<std::mutex> guard(connectionLock);
     Display* display = Connection();

@@ -7,8 +7,11 @@
 #include <string>
 
 #include "game/game_driver.h"
+#include "game/game_flow.h"
 #include "game/game_state.h"
+#include "game/start_game.h"
 #include "headless/machine_clock.h"
+#include "numbers/random_numbers.h"
 
 namespace terrivox::game_test {
 namespace {
@@ -40,9 +43,32 @@ std::string TopLeft7(std::string_view pattern) {
   return rows;
 }
 
+// The opening clears every variable before it sets the constants. A
+// machine's game starts from fresh records, so the routine here first plays
+// a battle and answers "Y" at the play-again question, and only then starts
+// the game over: whatever the battle left must be gone at the title page.
 TEST(GameBattleSetup, OpeningLeavesOnlyTheConstantsSet) {
   GameDriver driver;
-  ASSERT_EQ(driver.Start(), Halt::AwaitingKey);
+  ASSERT_EQ(driver.StartRoutine([] {
+    OpenGame();
+    for (game::Jump jump{game::Stage::Title};;) {
+      const game::Jump next = game::RunStage(jump);
+      if (jump.stage == game::Stage::AskPlayAgain && next.stage == game::Stage::AskInstructions) break;
+      jump = next;
+    }
+    StartGame();
+  }), Halt::AwaitingKey);
+  ASSERT_EQ(driver.Type(" "), Halt::AwaitingKey);
+  ASSERT_EQ(driver.BeginBattle(kGreen), Halt::AwaitingKey);
+  // Green draws and paints a little, hides the viewer and ends its turn;
+  // Red lowers its pen, steps and quits.
+  ASSERT_EQ(driver.Type(" 66663 8pH^"), Halt::AwaitingKey);
+  ASSERT_EQ(driver.Type(" 4 q"), Halt::AwaitingKey);
+  ASSERT_NE(Game().turnNumber, 0);
+  ASSERT_NE(Game().walkSteps, 0);
+  ASSERT_FALSE(Game().sides[kRed].lastKey.empty());
+  ASSERT_EQ(driver.Type("y"), Halt::AwaitingKey);
+  ASSERT_EQ(TextAt(23, 10, 11), "JK Vellanor") << "the title page of the game started over";
   const game::GameState& g = Game();
   EXPECT_EQ(g.screenMaxX, 319);
   EXPECT_EQ(g.screenMaxY, 199);
@@ -59,7 +85,25 @@ TEST(GameBattleSetup, OpeningLeavesOnlyTheConstantsSet) {
   EXPECT_EQ(g.sides[kGreen].cursorX, 0);
   EXPECT_EQ(g.sides[kRed].fuel, 0);
   EXPECT_EQ(g.viewerFrame[0], 0);
+  // Every other variable, text and array element too.
+  game::GameState opening;
+  opening.screenMaxX = 319;
+  opening.screenMaxY = 199;
+  opening.frameColor = 22;
+  opening.promptFrameColor = 12;
+  opening.greenColor = 2;
+  opening.redColor = 4;
+  EXPECT_TRUE(g == opening) << "a variable of the battle survived the opening";
 }
+
+// Times of day whose draws lie just either side of 0.5. Every state the
+// battle's draw can reach ends in the same byte (0xC3 in a machine's first
+// battle, 0x7A in its second), so these are the nearest to 0.5 there are:
+// 0.499996364 and 0.500011623, then 0.499992013 and 0.500007272.
+constexpr TimeOfDay kDrawJustBelowHalf{10, 26, 54, 698};
+constexpr TimeOfDay kDrawJustAboveHalf{10, 50, 27, 281};
+constexpr TimeOfDay kDrawJustBelowHalfAgain{10, 22, 46, 17};
+constexpr TimeOfDay kDrawJustAboveHalfAgain{10, 12, 12, 775};
 
 // The named times pick the first mover (1 exactly when the random value is
 // below 0.5), in a first battle and in the next one.
@@ -67,9 +111,12 @@ TEST(GameBattleSetup, TimeOfDayPicksTheFirstMover) {
   struct Case {
     TimeOfDay first, second;
     float firstMover, secondMover;
+    float firstDraw, secondDraw;  // NextRandom's draws in the two battles
   };
-  const Case cases[] = {{kGreenMovesFirst, kRedMovesFirstAgain, 1, 2},
-                        {kRedMovesFirst, kGreenMovesFirstAgain, 2, 1}};
+  const Case cases[] = {{kGreenMovesFirst, kRedMovesFirstAgain, 1, 2, 0.035091579f, 0.952232003f},
+                        {kRedMovesFirst, kGreenMovesFirstAgain, 2, 1, 0.736889064f, 0.155494332f},
+                        {kDrawJustBelowHalf, kDrawJustAboveHalfAgain, 1, 2, 0.499996364f, 0.500007272f},
+                        {kDrawJustAboveHalf, kDrawJustBelowHalfAgain, 2, 1, 0.500011623f, 0.499992013f}};
   for (const Case& c : cases) {
     GameDriver driver;
     ASSERT_EQ(driver.Start(), Halt::AwaitingKey);
@@ -77,11 +124,14 @@ TEST(GameBattleSetup, TimeOfDayPicksTheFirstMover) {
     SetMachineTimeOfDay(driver.platform(), c.first.hours, c.first.minutes, c.first.seconds, c.first.milliseconds);
     ASSERT_EQ(driver.Type("n"), Halt::AwaitingKey);
     EXPECT_EQ(Game().firstMover, c.firstMover);
+    // NextRandom(0) repeats the last draw without drawing.
+    EXPECT_EQ(NextRandom(0, kRandomArgumentGiven), c.firstDraw) << "the first battle's draw";
     ASSERT_EQ(driver.Type("qy"), Halt::AwaitingKey);
     SetMachineTimeOfDay(driver.platform(), c.second.hours, c.second.minutes, c.second.seconds,
                         c.second.milliseconds);
     ASSERT_EQ(driver.Type("n"), Halt::AwaitingKey);
     EXPECT_EQ(Game().firstMover, c.secondMover);
+    EXPECT_EQ(NextRandom(0, kRandomArgumentGiven), c.secondDraw) << "the second battle's draw";
   }
 }
 

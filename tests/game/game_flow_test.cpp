@@ -5,17 +5,25 @@
 #include <cstdint>
 #include <random>
 #include <algorithm>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/game_driver.h"
+#include "game/game_flow.h"
 #include "game/game_state.h"
+#include "game/start_game.h"
 
 namespace terrivox::game_test {
 namespace {
 
 using game::Game;
+using game::Jump;
+using game::JumpSide;
 using game::kGreen;
 using game::kRed;
+using game::Stage;
 
 TEST(GameFlow, TitleThenNoInstructionsReachesTheBattleBoard) {
   GameDriver driver;
@@ -132,6 +140,152 @@ TEST(GameFlow, LongRandomBattleRunsInConstantStack) {
   // Every cursor drawn was erased again: lifted, the mover's leaves no trace.
   WithCursorLifted(Mover(), [] { EXPECT_EQ(CountColour(1, 31, 318, 198, 6), 0); });
   EXPECT_EQ(CountColour(0, 30, 319, 30, 6), 320);
+}
+
+
+// --- The stages' jumps against kStageJumps ---
+
+// What a routine that runs the game stage by stage, as StartGame does, saw:
+// every jump (with the first mover at that moment), and the stage it was
+// running when it last stopped.
+struct StageWalk {
+  struct Seen {
+    Jump from, to;
+    float firstMover;
+  };
+  std::vector<Seen> jumps;
+  Stage running = Stage::Title;
+};
+
+Halt StartWalk(GameDriver& driver, StageWalk& walk) {
+  return driver.StartRoutine([&walk] {
+    OpenGame();
+    for (Jump jump{Stage::Title};;) {
+      walk.running = jump.stage;
+      const Jump next = game::RunStage(jump);
+      walk.jumps.push_back({jump, next, Game().firstMover});
+      jump = next;
+    }
+  });
+}
+
+bool SideFits(const StageWalk::Seen& seen, JumpSide side) {
+  switch (side) {
+    case JumpSide::None: return true;
+    case JumpSide::FirstMover: return seen.to.side == (seen.firstMover == 2 ? kRed : kGreen);
+    case JumpSide::Same: return seen.to.side == seen.from.side;
+    case JumpSide::Other: return seen.to.side == game::Opponent(seen.from.side);
+  }
+  return false;
+}
+
+// The table's entry for a jump seen, or -1 when the table has none that fits.
+int EntryOf(const StageWalk::Seen& seen) {
+  for (std::size_t i = 0; i < std::size(game::kStageJumps); ++i) {
+    const game::StageJump& entry = game::kStageJumps[i];
+    if (entry.from == seen.from.stage && entry.to == seen.to.stage && SideFits(seen, entry.side)) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+// Every jump seen is in the table; answers the entries seen.
+std::set<int> EntriesSeen(const StageWalk& walk) {
+  std::set<int> entries;
+  for (const StageWalk::Seen& seen : walk.jumps) {
+    const int entry = EntryOf(seen);
+    EXPECT_GE(entry, 0) << "a jump from stage " << static_cast<int>(seen.from.stage) << " (side " << seen.from.side
+                        << ") to stage " << static_cast<int>(seen.to.stage) << " (side " << seen.to.side
+                        << ") that kStageJumps does not list";
+    entries.insert(entry);
+  }
+  return entries;
+}
+
+// Real games, stage by stage: every jump a stage makes is in kStageJumps,
+// and these games make every jump the table lists and end the program from
+// every stage that kProgramEnds names.
+TEST(GameFlow, EveryJumpIsInTheTableAndTheGamesMakeThemAll) {
+  std::set<int> entries;
+  std::set<Stage> ends;
+
+  // A whole game: the pages twice, a battle to its end, a second battle
+  // abandoned with "Q", and "N" at the play-again question.
+  {
+    StageWalk walk;
+    GameDriver driver;
+    ASSERT_EQ(StartWalk(driver, walk), Halt::AwaitingKey);
+    ASSERT_EQ(driver.Type(" y"), Halt::AwaitingKey);
+    ASSERT_EQ(driver.Type("xxxxy"), Halt::AwaitingKey);  // the pages, then again
+    ASSERT_EQ(driver.Type("xxxx"), Halt::AwaitingKey);
+    ASSERT_EQ(driver.BeginBattle(kGreen), Halt::AwaitingKey);
+    // Green: a key that does nothing, pen down, a step, a quick move (no
+    // step), pen up, end of the turn.
+    ASSERT_EQ(driver.Type("x 6L ^"), Halt::AwaitingKey);
+    // Red: 43 steps spend its 43 units and end its turn.
+    ASSERT_EQ(Game().sides[kRed].fuel, 43);
+    ASSERT_EQ(driver.Type(" " + std::string(43, '4')), Halt::AwaitingKey);
+    ASSERT_EQ(Game().turnNumber, 4) << "Green's second turn";
+    // Green holds 60 percent, Red 20: Red's turn starts, then Green wins.
+    WithCursorLifted(kGreen, [] {
+      PlotSamplingPoints(0, 2326, 2);
+      PlotSamplingPoints(2326, 775, 4);
+    });
+    ASSERT_EQ(driver.Type("^^"), Halt::AwaitingKey);
+    ASSERT_EQ(Game().winner, 1);
+    ASSERT_EQ(driver.Type("xy"), Halt::AwaitingKey);  // past the end, play again
+    ASSERT_EQ(driver.BeginBattle(kRed), Halt::AwaitingKey);
+    ASSERT_EQ(driver.Type("q"), Halt::AwaitingKey);
+    EXPECT_EQ(driver.Type("n"), Halt::Parked);
+    ends.insert(walk.running);
+    const std::set<int> seen = EntriesSeen(walk);
+    entries.insert(seen.begin(), seen.end());
+  }
+
+  // "Q" at the title page.
+  {
+    StageWalk walk;
+    GameDriver driver;
+    ASSERT_EQ(StartWalk(driver, walk), Halt::AwaitingKey);
+    ASSERT_EQ(driver.Type("q"), Halt::AwaitingKey);  // the closing prompt
+    EXPECT_EQ(driver.Type("x"), Halt::Parked);
+    ends.insert(walk.running);
+    EXPECT_TRUE(walk.jumps.empty());
+  }
+
+  entries.erase(-1);
+  for (std::size_t i = 0; i < std::size(game::kStageJumps); ++i) {
+    EXPECT_TRUE(entries.count(static_cast<int>(i)) == 1)
+        << "entry " << i << " of kStageJumps (from stage " << static_cast<int>(game::kStageJumps[i].from)
+        << " to stage " << static_cast<int>(game::kStageJumps[i].to) << ") was never made";
+  }
+  EXPECT_EQ(ends, std::set<Stage>(std::begin(game::kProgramEnds), std::end(game::kProgramEnds)));
+}
+
+// Random keys from the key table, now and then a "Q" and a new battle or
+// the end: every jump is in kStageJumps.
+TEST(GameFlow, RandomKeysMakeOnlyTheTablesJumps) {
+  constexpr std::string_view kKeyTable = "12346789LRUDlrud HhPp^x";
+  std::mt19937 random(17);
+  std::uniform_int_distribution<std::size_t> pick(0, kKeyTable.size() - 1);
+  std::uniform_int_distribution<int> quit(0, 99);
+  for (int game = 0; game < 3; ++game) {
+    SCOPED_TRACE("game " + std::to_string(game));
+    StageWalk walk;
+    GameDriver driver;
+    ASSERT_EQ(StartWalk(driver, walk), Halt::AwaitingKey);
+    Halt halt = driver.Type(" n");
+    for (int n = 0; n < 1'000 && halt == Halt::AwaitingKey; ++n) {
+      const char key = quit(random) == 0 ? 'Q' : kKeyTable[pick(random)];
+      halt = driver.Type(std::string(1, key));
+      if (halt == Halt::AwaitingKey && TextAt(13, 12, 20) == "PLAY AGAIN? (Y or N)") {
+        halt = driver.Type(n < 900 ? "yn" : "n");
+      }
+    }
+    EntriesSeen(walk);
+    EXPECT_GT(walk.jumps.size(), 1'000u);
+  }
 }
 
 }  // namespace

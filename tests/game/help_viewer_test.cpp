@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/game_drawing.h"
 #include "game/game_driver.h"
@@ -129,6 +130,70 @@ TEST(GameHelpViewer, RefreshDiscardsKeysTypedAhead) {
     }
     ASSERT_EQ(driver.TypeAhead("666"), Halt::AwaitingKey);
     EXPECT_EQ(Game().sides[kGreen].cursorX, viewerOn ? 40 : 42);
+  }
+}
+
+// "H" and "h" toggle the viewer with the pen up and with the pen down
+// alike: with the pen down the key is not a step, draws nothing and costs
+// nothing, and the pen stays down.
+TEST(GameHelpViewer, ToggleWithThePenUpOrDown) {
+  struct Case {
+    bool penDown;
+    char key;
+  };
+  const Case cases[] = {{false, 'H'}, {false, 'h'}, {true, 'H'}, {true, 'h'}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.penDown ? "pen down " : "pen up ") << c.key);
+    GameDriver driver;
+    ASSERT_EQ(driver.StartBattle(kGreen), Halt::AwaitingKey);
+    if (c.penDown) {
+      ASSERT_EQ(driver.Type(" "), Halt::AwaitingKey);
+    }
+    driver.TakeTones();
+    ASSERT_EQ(driver.Type(std::string(1, c.key)), Halt::AwaitingKey);
+    EXPECT_EQ(Game().helpViewerOn, 0);
+    EXPECT_EQ(CountColour(32, 1, 60, 29, 0), 29 * 29);
+    EXPECT_EQ(Game().sides[kGreen].penOn, c.penDown ? 1 : 0);
+    EXPECT_EQ(Game().sides[kGreen].cursorX, 39);
+    EXPECT_EQ(Game().sides[kGreen].fuel, 40);
+    EXPECT_EQ(CountColour(1, 31, 318, 198, 2), 0) << "nothing drawn";
+    EXPECT_TRUE(driver.TakeTones().empty());
+    ASSERT_EQ(driver.Type(std::string(1, c.key)), Halt::AwaitingKey);
+    EXPECT_EQ(Game().helpViewerOn, 1);
+    EXPECT_EQ(PatternAt(32, 1, 29, 29, 6), FrameWithBlackCells());
+    ExpectViewOf(kGreen);
+  }
+}
+
+// The viewer belongs to neither side: through the end of a turn and the
+// start of the next it keeps the last picture of the side that ended, until
+// the other side's first key wait shows the view around that side's
+// cursor. Switched off, it stays off for the other side.
+TEST(GameHelpViewer, KeepsItsPictureAcrossTheChangeOfTurn) {
+  for (bool viewerOn : {true, false}) {
+    SCOPED_TRACE(viewerOn ? "viewer on" : "viewer off");
+    GameDriver driver;
+    ASSERT_EQ(driver.StartBattle(kGreen), Halt::AwaitingKey);
+    // Green's view: a green step and a red dot; Red's start is all black.
+    WithCursorLifted(kGreen, [] { game::PlotPixel(40, 113, 4); });
+    ASSERT_EQ(driver.Type(viewerOn ? " 6 " : " 6 H"), Halt::AwaitingKey);
+    const std::string greensPicture = PatternAt(32, 1, 29, 29, 0);
+    std::vector<std::string> pictures;
+    driver.probe().onTone = [&pictures](const RecordedTone&) { pictures.push_back(PatternAt(32, 1, 29, 29, 0)); };
+    ASSERT_EQ(driver.Type("^"), Halt::AwaitingKey);
+    driver.probe().onTone = nullptr;
+    ASSERT_EQ(Game().turnNumber, 3);
+    // EndTurn's tone and pause, then Red's turn tone.
+    ASSERT_EQ(pictures.size(), 3u);
+    for (const std::string& picture : pictures) EXPECT_EQ(picture, greensPicture);
+    EXPECT_EQ(Game().helpViewerOn, viewerOn ? 1 : 0);
+    if (viewerOn) {
+      EXPECT_NE(PatternAt(32, 1, 29, 29, 0), greensPicture);
+      EXPECT_EQ(PatternAt(32, 1, 29, 29, 6), FrameWithBlackCells());
+      ExpectViewOf(kRed);
+    } else {
+      EXPECT_EQ(CountColour(32, 1, 60, 29, 0), 29 * 29);
+    }
   }
 }
 

@@ -22,6 +22,7 @@ using game::DrawBox;
 using game::DrawSegment;
 using game::Game;
 using game::kGreen;
+using game::kRed;
 using game::PlotPixel;
 
 constexpr int kGreenColour = 2;
@@ -40,15 +41,34 @@ void Diamond() {
 }
 bool InsideDiamond(int x, int y) { return std::abs(x - 130) + std::abs(y - 80) < 20; }
 
+const float kAny = std::numeric_limits<float>::quiet_NaN();
+
 struct PaintCase {
   const char* name;
   std::function<void()> draw;
   int centreX, centreY;                  // the cursor's centre
-  std::function<bool(int, int)> inside;  // the region that turns green; none when refused
+  std::function<bool(int, int)> inside;  // the region that turns the side's colour; none when refused
   float turnCount;                       // as the walk leaves it; NaN when not looked at
+  // Where the search ended and how many passes the walk made; NaN when not
+  // looked at.
+  float searchX = kAny, searchY = kAny;
+  float walkSteps = kAny;
+  int side = kGreen;  // the side that paints
 };
 
-const float kAny = std::numeric_limits<float>::quiet_NaN();
+// Green's outline around most of the field, x 2 to 316 and y 33 to 196,
+// with `teeth` teeth of Green's colour hanging from its top edge, at x 8,
+// 12, 16, ..., down to y 180, the last of them down to `lastBottom`. The
+// walk around the inside goes down and up every tooth.
+void Comb(int teeth, int lastBottom) {
+  DrawBox(2, 33, 316, 196, kGreenColour);
+  for (int tooth = 0; tooth < teeth; ++tooth) {
+    const float x = static_cast<float>(8 + 4 * tooth);
+    DrawSegment(x, 34, x, tooth == teeth - 1 ? static_cast<float>(lastBottom) : 180, kGreenColour);
+  }
+}
+// Inside the comb's outline (its teeth are green already).
+bool InsideComb(int x, int y) { return x > 2 && x < 316 && y > 33 && y < 196; }
 
 const PaintCase kPaintCases[] = {
     {"closed one-pixel rectangle with black, red and green inside",
@@ -88,7 +108,10 @@ const PaintCase kPaintCases[] = {
        PlotPixel(130, 100, 0);
      },
      130, 80, nullptr, kAny},
-    {"no outline below: the search runs off the page", [] {}, 130, 80, nullptr, -2},
+    // 200 passes down, past the frame and off the page, where pixels read -1;
+    // the walk starts there, reverses at once and meets its start.
+    {"no outline below: the search runs off the page", [] {}, 130, 80, nullptr, -2, 130, 280, 1},
+    {"from the bottom row the search leaves the page", [] {}, 200, 195, nullptr, -2, 200, 395, 1},
     {"a two-pixel-thick outline",
      [] {
        Rectangle();
@@ -108,26 +131,56 @@ const PaintCase kPaintCases[] = {
        game::FillFrom(130, 88, kGreenColour);
      },
      130, 75, InsideRectangle, 4},
+    // The search slides along the bottom edge to (315, 196), below the
+    // right wall. A walk may come back on any pass up to its 15999th; at its
+    // 16000th it gives up. One pixel more of the last tooth adds two passes.
+    {"a walk back to its start on its 15998th pass", [] { Comb(52, 86); }, 277, 190, InsideComb, 4, 315, 196,
+     15998},
+    {"a walk that would be back on its 16000th pass", [] { Comb(52, 87); }, 277, 190, nullptr, kAny, 315, 196,
+     16000},
+    // Painting by Red: Red's outline, filled with Red's colour over Green's
+    // and black; Green's outline is none of Red's.
+    {"Red: a closed rectangle with black and green inside",
+     [] {
+       DrawBox(100, 60, 160, 100, kRedColour);
+       DrawBox(140, 85, 150, 92, kGreenColour);
+       game::FillFrom(145, 88, kGreenColour);
+       PlotPixel(110, 70, kGreenColour);
+       PlotPixel(115, 90, kRedColour);
+     },
+     130, 80, InsideRectangle, 4, kAny, kAny, kAny, kRed},
+    {"Red: a closed outline of diagonal steps",
+     [] {
+       DrawSegment(130, 60, 150, 80, kRedColour);
+       DrawSegment(150, 80, 130, 100, kRedColour);
+       DrawSegment(130, 100, 110, 80, kRedColour);
+       DrawSegment(110, 80, 130, 60, kRedColour);
+     },
+     130, 80, InsideDiamond, 4, kAny, kAny, kAny, kRed},
+    {"Red: Green's closed rectangle", Rectangle, 130, 80, nullptr, kAny, kAny, kAny, kAny, kRed},
+    {"Red: no outline below", [] {}, 130, 80, nullptr, -2, 130, 280, 1, kRed},
 };
 
-// Green's first key wait, the fixture drawn, the cursor's centre on (cx, cy)
-// and the view shown.
-void BattleWithFixture(GameDriver& driver, const std::function<void()>& draw, int cx, int cy) {
-  ASSERT_EQ(driver.StartBattle(kGreen), Halt::AwaitingKey);
-  PlaceCursor(kGreen, static_cast<float>(cx - 3), static_cast<float>(cy - 3));
-  WithCursorLifted(kGreen, draw);
+int ColourOf(int side) { return side == kGreen ? kGreenColour : kRedColour; }
+
+// The side's first key wait (Green's unless named), the fixture drawn, the
+// cursor's centre on (cx, cy) and the view shown.
+void BattleWithFixture(GameDriver& driver, const std::function<void()>& draw, int cx, int cy, int side = kGreen) {
+  ASSERT_EQ(driver.StartBattle(side), Halt::AwaitingKey);
+  PlaceCursor(side, static_cast<float>(cx - 3), static_cast<float>(cy - 3));
+  WithCursorLifted(side, draw);
   ASSERT_EQ(driver.Type("x"), Halt::AwaitingKey);
   driver.TakeTones();
 }
 
-// Every pixel of the field (lifted cursor) is green inside the region and as
-// it was before everywhere else.
-void ExpectFilled(const std::vector<int>& before, const std::function<bool(int, int)>& inside) {
-  WithCursorLifted(kGreen, [&] {
+// Every pixel of the field (lifted cursor) is the side's colour (Green's
+// unless named) inside the region and as it was before everywhere else.
+void ExpectFilled(const std::vector<int>& before, const std::function<bool(int, int)>& inside, int side = kGreen) {
+  WithCursorLifted(side, [&] {
     int wrong = 0;
     for (int y = 31; y < 200; ++y) {
       for (int x = 0; x < 320; ++x) {
-        const int expected = inside(x, y) ? kGreenColour : before[static_cast<std::size_t>(y) * 320 + x];
+        const int expected = inside(x, y) ? ColourOf(side) : before[static_cast<std::size_t>(y) * 320 + x];
         wrong += Pixel(x, y) != expected ? 1 : 0;
       }
     }
@@ -139,14 +192,14 @@ TEST(GamePaintRequest, FixtureCases) {
   for (const PaintCase& c : kPaintCases) {
     SCOPED_TRACE(c.name);
     GameDriver driver;
-    BattleWithFixture(driver, c.draw, c.centreX, c.centreY);
+    BattleWithFixture(driver, c.draw, c.centreX, c.centreY, c.side);
     std::vector<int> before;
-    WithCursorLifted(kGreen, [&] { before = PageSnapshot(); });
+    WithCursorLifted(c.side, [&] { before = PageSnapshot(); });
     const std::vector<int> shown = PageSnapshot();
     ASSERT_EQ(driver.Type("p"), Halt::AwaitingKey);
     if (c.inside) {
       EXPECT_TRUE(driver.TakeTones().empty());
-      ExpectFilled(before, c.inside);
+      ExpectFilled(before, c.inside, c.side);
     } else {
       EXPECT_EQ(driver.TakeTones(), std::vector<RecordedTone>{kRefuseTone});
       EXPECT_TRUE(PageSnapshot() == shown) << "a refused request changes nothing";
@@ -154,8 +207,15 @@ TEST(GamePaintRequest, FixtureCases) {
     if (!std::isnan(c.turnCount)) {
       EXPECT_EQ(Game().turnCount, c.turnCount);
     }
-    EXPECT_EQ(Game().sides[kGreen].fuel, 40) << "painting costs nothing";
-    EXPECT_EQ(Game().sides[kGreen].cursorX, c.centreX - 3);
+    if (!std::isnan(c.searchX)) {
+      EXPECT_EQ(Game().searchX, c.searchX);
+      EXPECT_EQ(Game().searchY, c.searchY);
+    }
+    if (!std::isnan(c.walkSteps)) {
+      EXPECT_EQ(Game().walkSteps, c.walkSteps);
+    }
+    EXPECT_EQ(Game().sides[c.side].fuel, 40) << "painting costs nothing";
+    EXPECT_EQ(Game().sides[c.side].cursorX, c.centreX - 3);
   }
 }
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "display/key_codes.h"
 #include "display/key_down_up.h"
 #include "frame/run_state.h"
@@ -74,6 +78,93 @@ TEST(GameStatements, RuntimeErrorInTheMiddleOfATurnNamesItsStatement) {
       EXPECT_EQ(halt, Halt::Parked);
       EXPECT_EQ(EndRequested.load(), 1);
     }
+  }
+}
+
+
+// --- The numbers the error dialog shows for key statements ---
+
+// Where an error is raised: in the key read (the key arrives with Pause, so
+// the game holds at the end of the read's statement and the error is raised
+// there), or at the first tone of the kind.
+struct StatementCase {
+  const char* statement;
+  std::function<Halt(GameDriver&)> reach;  // the key wait before it
+  std::string keys;                        // typed into the statement
+  std::optional<RecordedTone> tone;        // none: the last key's read
+  const char* line;
+};
+
+Halt AtBattle(GameDriver& driver) { return driver.StartBattle(kGreen); }
+
+const StatementCase kStatementCases[] = {
+    {"ShowTitle's key read", [](GameDriver& d) { return d.Start(); }, " ", std::nullopt, "224"},
+    {"AskInstructions' key read",
+     [](GameDriver& d) { return d.Start() == Halt::AwaitingKey ? d.Type(" ") : Halt::Running; }, "n",
+     std::nullopt, "303"},
+    {"the answer read after the instruction pages",
+     [](GameDriver& d) { return d.Start() == Halt::AwaitingKey ? d.Type(" yxxxx") : Halt::Running; }, "n",
+     std::nullopt, "501"},
+    {"KeyLoop's key read", AtBattle, "6", std::nullopt, "1502"},
+    {"KeyLoop's edge tone", [](GameDriver& d) {
+       const Halt halt = AtBattle(d);
+       PlaceCursor(kGreen, 1, 100);
+       return halt;
+     }, "4", kEdgeTone, "1504"},
+    {"KeyLoop's pen tone", AtBattle, " ", kPenTone, "1511"},
+    {"StartTurn's turn tone", AtBattle, "^", kTurnTone, "1208"},
+    {"RequestPaint's refusal tone", AtBattle, "p", kRefuseTone, "1809"},
+    {"EndBattle's key read",
+     [](GameDriver& d) {
+       if (AtBattle(d) != Halt::AwaitingKey) return Halt::Running;
+       WithCursorLifted(kGreen, [] {
+         PlotSamplingPoints(0, 2326, 2);
+         PlotSamplingPoints(2326, 775, 4);
+       });
+       return d.Type("^^");
+     },
+     "x", std::nullopt, "2310"},
+    {"the play-again question's key read",
+     [](GameDriver& d) { return AtBattle(d) == Halt::AwaitingKey ? d.Type("q") : Halt::Running; }, "y",
+     std::nullopt, "604"},
+};
+
+TEST(GameStatements, KeyStatementsKeepTheirNumbers) {
+  for (const StatementCase& c : kStatementCases) {
+    SCOPED_TRACE(c.statement);
+    GameDriver driver;
+    ASSERT_EQ(c.reach(driver), Halt::AwaitingKey);
+    bool raised = false;
+    if (c.tone) {
+      // StartTurn's tone is the second turn tone after "^" (EndTurn's is the first).
+      int toSkip = *c.tone == kTurnTone ? 1 : 0;
+      driver.probe().onTone = [&](const RecordedTone& tone) {
+        if (raised || !(tone == *c.tone)) return;
+        if (toSkip-- > 0) return;
+        raised = true;
+        RaiseError(kIllegalFunctionCall);
+      };
+      ASSERT_EQ(driver.Type(c.keys), Halt::AwaitingKey);
+    } else {
+      driver.probe().onKeyWait = [&raised] {
+        if (!raised && Suspended.load() != 0) {
+          raised = true;
+          RaiseError(kIllegalFunctionCall);
+        }
+      };
+      for (char key : c.keys) Tap(static_cast<unsigned char>(key));
+      Tap(kKeyPause);
+      ASSERT_EQ(driver.machine().ResumeUntilHalt(), Halt::AwaitingKey);
+      ASSERT_TRUE(raised) << "the game did not hold at the end of the key's statement";
+      Tap('x');  // ends the pause; the dialog follows
+      ASSERT_EQ(driver.machine().ResumeUntilHalt(), Halt::AwaitingKey);
+    }
+    driver.probe().onTone = nullptr;
+    driver.probe().onKeyWait = nullptr;
+    const auto dialogs = driver.platform().Dialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].text,
+              std::string("Line: ") + c.line + " (in main module)\nIllegal function call\nContinue?");
   }
 }
 

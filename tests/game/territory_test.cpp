@@ -31,6 +31,7 @@ const VictoryCase kVictoryCases[] = {
     {40.04f, 1, true},                       // test 1 in extended precision: 40.0000009 (40.0 as a single)
     {30, 11, false},
     {60, 20, true},                          // test 2
+    {48.0015068f, 32.0000038f, false},       // test 2: 1.50000003 rounds to 1.5 as a single (sum 80)
     {50, 40, true},                          // test 3: ratio 1.25
     {47, 40, false},                         // ratio 1.175, sum 87
     {49.2012024f, 41, false},                // test 3: 1.20000006 rounds to 1.2 as a single

@@ -134,5 +134,40 @@ TEST(GameTurnCycle, KeysTypedDuringTheChangeOfTurnAreDiscarded) {
   EXPECT_EQ(Game().sides[kRed].cursorX, 276);
 }
 
+// The end of a turn erases the pen marker only where it is shown: its
+// first pixel tells. After "^" with the pen up (never lowered, or lowered
+// and raised) there is none to erase, and none may be drawn; when the fuel
+// runs out with the pen down, the marker goes.
+TEST(GameTurnCycle, EndOfTurnErasesThePenMarkerOnlyWhenShown) {
+  struct Case {
+    const char* how;
+    std::string keys;
+    bool markerShownBefore;
+  };
+  const Case cases[] = {
+      {"\"^\" with the pen never lowered", "x", false},
+      {"\"^\" with the pen lowered and raised", "  ", false},
+      {"fuel spent with the pen down", " " + std::string(39, '6'), true},
+  };
+  for (int side : {kGreen, kRed}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << (side == kGreen ? "Green: " : "Red: ") << c.how);
+      GameDriver driver;
+      ASSERT_EQ(driver.StartBattle(side), Halt::AwaitingKey);
+      const int y = side == kGreen ? 11 : 19;
+      const int own = side == kGreen ? 2 : 4;
+      if (side == kRed) PlaceCursor(kRed, 200, 100);  // room for 40 steps right
+      ASSERT_EQ(driver.Type(c.keys), Halt::AwaitingKey);
+      ASSERT_EQ(Game().turnNumber, 2) << "still the first turn";
+      EXPECT_EQ(CountColour(67, y, 77, y + 1, own), c.markerShownBefore ? 22 : 0);
+      // The turn's end: "^", or the last step.
+      ASSERT_EQ(driver.Type(c.markerShownBefore ? "6" : "^"), Halt::AwaitingKey);
+      ASSERT_EQ(Game().turnNumber, 3) << "the other side's turn";
+      EXPECT_EQ(Game().sides[side].penOn, 0);
+      EXPECT_EQ(CountColour(65, y - 2, 79, y + 3, 0), 90) << "the turn and pen markers are gone";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace terrivox::game_test
