@@ -1,7 +1,7 @@
 // Key press to picture: the time from a key pressed in the game's window to
 // the first changed pixels on the screen, on the battle board.
 //
-// Starts a private Xvfb (1280 × 1024) and the game on it, goes from the
+// Starts a private Xvfb (1280 × 1024, or the size given) and the game on it, goes from the
 // title page to the battle board ("n": no instructions; the close-up viewer
 // is on at battle start), switches Num Lock on, finds the moving side's
 // cursor, and then presses keypad 6 and 4 alternately with the pen up: the
@@ -10,7 +10,9 @@
 // until it differs from before the press. Prints the median, the 95th
 // percentile and the maximum.
 //
-// Usage: key_latency [path/to/terrivox] [presses]
+// Usage: key_latency [path/to/terrivox] [presses] [WIDTHxHEIGHT]
+// On a machine that other work keeps busy, `chrt -f 5 key_latency ...` (as
+// root) runs it, its X server and the game ahead of that work.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -111,17 +113,21 @@ int main(int argc, char** argv) {
   const std::string game = argc > 1 ? argv[1] : "build/terrivox";
   const int presses = argc > 2 ? std::atoi(argv[2]) : 200;
   if (presses <= 0) return Fail("the number of presses must be positive");
+  int width = 1280, height = 1024;
+  if (argc > 3 && (std::sscanf(argv[3], "%dx%d", &width, &height) != 2 || width < 320 || height < 200)) {
+    return Fail("the screen size must be WIDTHxHEIGHT, at least 320x200");
+  }
 
-  XServer server(1280, 1024);
+  XServer server(width, height);
   if (!server.ok()) return Fail("Xvfb could not be started");
   Display* display = server.display();
   GameProcess process(game, server);
   const Window window = server.WaitForWindow("Untitled", 10'000);
   if (window == 0) return Fail("the game window did not appear");
-  server.MovePointer(640, 512);  // keys go to the window under the pointer
+  server.MovePointer(width / 2, height / 2);  // keys go to the window under the pointer
 
   // The whole screen, for the pages before the board.
-  const Rect screen{0, 0, 1280, 1024};
+  const Rect screen{0, 0, width, height};
   const std::int64_t titleDeadline = NowMs() + 10'000;
   while (!AnyLit(Grab(display, screen))) {
     if (NowMs() > titleDeadline) return Fail("the title page did not appear");
@@ -153,8 +159,9 @@ int main(int argc, char** argv) {
     }
   }
   if (right < 0) return Fail("no cursor found");
-  const Rect watched{std::max(left - 4, 0), std::max(top - 4, 0), std::min(right + 4, 1279) - std::max(left - 4, 0) + 1,
-                     std::min(bottom + 4, 1023) - std::max(top - 4, 0) + 1};
+  const Rect watched{std::max(left - 4, 0), std::max(top - 4, 0),
+                     std::min(right + 4, width - 1) - std::max(left - 4, 0) + 1,
+                     std::min(bottom + 4, height - 1) - std::max(top - 4, 0) + 1};
 
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> pause(20, 60);
@@ -190,8 +197,9 @@ int main(int argc, char** argv) {
   }
   if (latencies.empty()) return Fail("no press changed the picture");
   std::sort(latencies.begin(), latencies.end());
-  std::printf("key press to changed pixels over %zu presses of keypad 6 and 4 (pen up, viewer on, %d missed):\n",
-              latencies.size(), missed);
+  std::printf("key press to changed pixels at %d x %d over %zu presses of keypad 6 and 4 (pen up, viewer on, "
+              "%d missed):\n",
+              width, height, latencies.size(), missed);
   std::printf("median %.1f ms, p95 %.1f ms, max %.1f ms (min %.1f ms)\n", Percentile(latencies, 0.5),
               Percentile(latencies, 0.95), latencies.back(), latencies.front());
   return 0;

@@ -27,9 +27,12 @@ int RuntimeMain(int argc, char** argv, ProgramRoutine routine) {
   static DesktopPlatform platform;
   InstallPlatform(&platform);
   InstallAudioLibrary(&OpenAlLibrary());
+  // The window library starts (and loads the OpenGL driver, the longest
+  // step of the start-up) while the runtime is prepared. It sees the
+  // program's name alone: the options are ours.
+  StartWindowLibrary(std::min(argc, 1), argv);
   PrepareRuntime(StartupOptions{});
   StartRuntimeThreads(routine);
-  // The window library sees the program's name alone: the options are ours.
   RunWindow(std::min(argc, 1), argv);
 }
 

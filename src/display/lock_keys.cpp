@@ -1,13 +1,24 @@
 #include "display/lock_keys.h"
 
+#include <atomic>
+
 #include "display/held_keys.h"
 #include "display/key_down_up.h"
 #include "display/keyboard_flags.h"
+#include "frame/machine_record.h"
+#include "frame/presentation_wake.h"
 #include "platform/platform.h"
 
 namespace terrivox {
 
 namespace {
+
+struct LockReportState {
+  std::atomic<bool> reported{false};  // the platform reports every change
+  std::atomic<bool> changed{false};   // a change since the presentation thread last looked
+};
+MachineRecord<LockReportState> lockReportRecord;
+constexpr LockReportState& lockReports = *lockReportRecord;
 
 bool Toggled(PlatformKey key) { return ThePlatform().LockKeyOn(key); }
 bool Down(PlatformKey key) { return ThePlatform().ReadKeyState(key).down; }
@@ -57,6 +68,18 @@ void SyncLockKeys() {
   FollowLock(PlatformKey::CapsLock, kKeyCapsLock);
   FollowLock(PlatformKey::NumLock, kKeyNumLock);
 }
+
+void LockKeysChanged() {
+  lockReports.reported.store(true, std::memory_order_relaxed);
+  // Release: what the platform stored before (the new states) is seen by
+  // the SyncLockKeys that takes the change.
+  lockReports.changed.store(true, std::memory_order_release);
+  WakePresentation(PresentationWake::kPass);
+}
+
+bool LockKeyChangesReported() { return lockReports.reported.load(std::memory_order_relaxed); }
+
+bool TakeLockKeyChange() { return lockReports.changed.exchange(false, std::memory_order_acquire); }
 
 void KeyboardFocusLost() {
   RemoveHeldKeysButStates();

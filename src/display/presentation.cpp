@@ -1,6 +1,7 @@
 #include "display/presentation.h"
 
 #include "display/frame_builder.h"
+#include "frame/presentation_wake.h"
 
 namespace terrivox {
 
@@ -39,6 +40,10 @@ void CycleFullScreen() {
   SmoothScaling.store(kSmoothOfStep[next], std::memory_order_relaxed);
   RequestPresentation(kModeOfStep[next]);
   ForceFrame.store(1, std::memory_order_relaxed);
+  // The program may be waiting for a key: the frame is built now. (The
+  // program's own SetFullScreen is served by the pass that shows what it
+  // draws next.)
+  WakePresentation(PresentationWake::kPass);
 }
 
 void ResetPresentation() { PresentationRecord.Reset(); }

@@ -27,6 +27,12 @@ void ClearLowMemory() {
   segmentBase.store(kDefaultSegmentBase, std::memory_order_relaxed);
 }
 
+void DeriveLowMemoryBytes(std::size_t first, std::size_t count, DerivedLowMemoryByte reader) {
+  LowMemoryRecord->derivedReader = reader;
+  LowMemoryRecord->derivedFirst = first;
+  LowMemoryRecord->derivedCount = count;
+}
+
 void SetSegment(std::int32_t segment, std::uint32_t given) {
   if (ErrorPending()) return;
   if (given == 0) {
@@ -48,7 +54,12 @@ std::uint8_t PeekByte(std::int32_t offset) {
     RaiseError(kOverflow);
     return 0;
   }
-  return LowMemoryByte(Address(offset));
+  const std::size_t address = Address(offset);
+  const LowMemoryState& state = *LowMemoryRecord;
+  if (state.derivedReader != nullptr && address - state.derivedFirst < state.derivedCount) {
+    return state.derivedReader(address);
+  }
+  return LowMemoryByte(address);
 }
 
 void PokeByte(std::int32_t offset, std::int32_t value) {

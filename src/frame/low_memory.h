@@ -23,12 +23,21 @@ constexpr std::size_t kTextScreenOffset = 753'664;  // 0xB8000
 constexpr std::size_t kTextPageStride = 4'096;
 constexpr std::int32_t kDefaultSegmentBase = 1280;  // segment 0x50
 
+// Bytes that the runtime derives from a clock when the program reads them,
+// instead of writing them over and over: the reader answers for the area's
+// offsets first to first + count - 1 (the timer tick count).
+using DerivedLowMemoryByte = std::uint8_t (*)(std::size_t offset);
+
 // The module's record: the area and the current segment's base (program
 // thread only in the game; atomic so that the console and the tests may set
-// it from any thread).
+// it from any thread), and the derived bytes (set at start-up, before the
+// other threads start).
 struct LowMemoryState {
   std::atomic<std::uint8_t> bytes[kLowMemorySize] = {};
   std::atomic<std::int32_t> segmentBase{kDefaultSegmentBase};
+  DerivedLowMemoryByte derivedReader = nullptr;
+  std::size_t derivedFirst = 0;
+  std::size_t derivedCount = 0;
 };
 extern MachineRecord<LowMemoryState> LowMemoryRecord;
 
@@ -44,15 +53,21 @@ inline void SetLowMemoryByte(std::size_t offset, std::uint8_t value) {
   LowMemory[offset].store(value, std::memory_order_relaxed);
 }
 
+// From now on PeekByte answers the offsets first to first + count - 1 with
+// the reader's bytes; what is stored there is not read (a poke into them
+// is lost, as it was to the next refresh of a byte written over and over).
+// Start-up, before the other threads start.
+void DeriveLowMemoryBytes(std::size_t first, std::size_t count, DerivedLowMemoryByte reader);
+
 // given 0: the default segment (base 1280); otherwise the segment, which
 // must lie in -65536 … 65535 (error 6) and wraps to 16 bits.
 void SetSegment(std::int32_t segment, std::uint32_t given);
 // The current segment's base, an offset into LowMemory.
 std::int32_t SegmentBase();
 
-// The byte at the current segment's base + (offset AND 0xFFFF); the offset
-// must lie in -65536 … 65535 (error 6, result 0). Reads even while an error
-// is pending.
+// The byte at the current segment's base + (offset AND 0xFFFF), or the
+// derived byte there; the offset must lie in -65536 … 65535 (error 6,
+// result 0). Reads even while an error is pending.
 std::uint8_t PeekByte(std::int32_t offset);
 // Stores the low 8 bits of value at the same place; error 6 as PeekByte.
 void PokeByte(std::int32_t offset, std::int32_t value);

@@ -11,12 +11,15 @@
 // shutdown notifies it. The program thread's key waits end with the
 // platform's WakeProgramThread, which every writer that has something for
 // the program thread (a keystroke queued, a statement check asked for, the
-// pause ended, the shutdown begun) calls after its store.
+// pause ended, the shutdown begun) calls after its store. The presentation
+// thread sleeps until it is woken (frame/presentation_wake.h): RequestEnd
+// and RequestClose wake it, and so do the program thread's key waits.
 
 #include <atomic>
 #include <cstdint>
 
 #include "frame/machine_record.h"
+#include "frame/presentation_wake.h"
 
 namespace terrivox {
 
@@ -51,14 +54,25 @@ constexpr std::uint32_t kEventTimerEnded = 1u << 1;
 inline bool EventIsPending() { return EventPending.load(std::memory_order_relaxed) != 0; }
 
 inline void RequestEvent() { EventPending.store(1, std::memory_order_release); }
-inline void RequestEnd() { EndRequested.store(1, std::memory_order_relaxed); }
+// The program is to end, or the window was closed: the presentation thread
+// starts the shutdown at once.
+inline void RequestEnd() {
+  EndRequested.store(1, std::memory_order_release);
+  WakePresentation(PresentationWake::kPass);
+}
+inline void RequestClose() {
+  CloseRequests.fetch_or(1, std::memory_order_release);
+  WakePresentation(PresentationWake::kPass);
+}
 inline bool StopProgramSet() { return StopProgram.load(std::memory_order_acquire) != 0; }
 
 // The program thread's wait for a keystroke (ReadKeys, the closing prompt):
 // the platform's SleepAwaitingKey, counted in ProgramKeyWaits. Releases
 // everything the program drew before it, so that the frame builder, seeing
 // the count odd and unchanged, knows the page has stood still since it last
-// looked.
+// looked. The wait asks the presentation thread for a pass at once (the
+// page is complete: it reaches the window now), and, once over, for passes
+// every period again while the program runs.
 void AwaitKeystroke(std::uint32_t milliseconds);
 
 }  // namespace terrivox

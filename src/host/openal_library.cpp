@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
 
 namespace terrivox {
@@ -28,8 +29,10 @@ ALCcontext* Context(AudioContext* context) { return reinterpret_cast<ALCcontext*
 // The device probe, with standard error sent to /dev/null: without a sound
 // card the sound system's libraries write a page of their findings there
 // while they look for a device, and the program's own line (audio_stream.h)
-// says what matters. Called once at start-up, before the other threads
-// start, so no other line is lost.
+// says what matters. Called once at start-up, before the runtime's threads
+// start; the window library, starting meanwhile on a thread of its own,
+// reports its own failure later, in its turn, so none of the program's
+// lines is lost.
 AudioDevice* OpenDevice(const char* deviceName) {
   std::fflush(stderr);
   const int terminal = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
@@ -50,6 +53,29 @@ AudioContext* CreateContext(AudioDevice* device, const int* attributes) {
 bool MakeContextCurrent(AudioContext* context) { return alcMakeContextCurrent(Context(context)) == ALC_TRUE; }
 bool CloseDevice(AudioDevice* device) { return alcCloseDevice(Device(device)) == ALC_TRUE; }
 
+// alcDevicePauseSOFT or alcDeviceResumeSOFT, where the device has them.
+using DeviceCall = void (*)(ALCdevice*);
+DeviceCall PauseExtensionCall(ALCdevice* device, const char* name) {
+  if (alcIsExtensionPresent(device, "ALC_SOFT_pause_device") != ALC_TRUE) return nullptr;
+  void* address = alcGetProcAddress(device, name);
+  DeviceCall call = nullptr;
+  static_assert(sizeof call == sizeof address);
+  std::memcpy(&call, &address, sizeof call);
+  return call;
+}
+
+bool PauseDevice(AudioDevice* device) {
+  const DeviceCall pause = PauseExtensionCall(Device(device), "alcDevicePauseSOFT");
+  if (pause != nullptr) pause(Device(device));
+  return pause != nullptr;
+}
+
+bool ResumeDevice(AudioDevice* device) {
+  const DeviceCall resume = PauseExtensionCall(Device(device), "alcDeviceResumeSOFT");
+  if (resume != nullptr) resume(Device(device));
+  return resume != nullptr;
+}
+
 }  // namespace
 
 const AudioLibrary& OpenAlLibrary() {
@@ -58,6 +84,7 @@ const AudioLibrary& OpenAlLibrary() {
       alListenerfv,  alDistanceModel, alGenSources,       alGenBuffers,
       alGetSourcei,  alSourceUnqueueBuffers, alBufferData, alSourceQueueBuffers,
       alSourcePlay,  alDeleteSources, alDeleteBuffers,    CloseDevice,
+      PauseDevice,   ResumeDevice,
   };
   return library;
 }

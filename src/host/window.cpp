@@ -4,10 +4,15 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
+#include <pthread.h>
+
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -221,13 +226,56 @@ void RepaintPausedPicture() {
 
 bool inRedraw = false;
 
+// The start of the window library on a thread of its own, and its outcome.
+struct LibraryStart {
+  std::mutex lock;
+  std::condition_variable finished;
+  bool started = false;  // StartWindowLibrary has been called
+  bool done = false;     // the outcome is known
+  std::string failure;   // empty when the library is ready
+  int argc = 0;          // glutInit keeps a pointer to it
+};
+LibraryStart libraryStart;
+// Set on the library thread alone.
+thread_local bool onLibraryThread = false;
+
+// The library thread's outcome; a failed start parks the thread, which
+// must not return into freeglut (it would end the process itself).
+void FinishLibraryStart(std::string failure) {
+  {
+    const std::lock_guard<std::mutex> guard(libraryStart.lock);
+    libraryStart.failure = std::move(failure);
+    libraryStart.done = true;
+  }
+  libraryStart.finished.notify_all();
+  if (!libraryStart.failure.empty()) ParkCallingThread();
+}
+
 // freeglut's fatal errors (no display, no OpenGL on it, no window) would call
-// exit() under the running threads: say why and end as a display failure.
+// exit() under the running threads: say why and end as a display failure,
+// on the window thread in its turn.
 void WindowLibraryFailed(const char* format, va_list arguments) {
   char text[512];
   std::vsnprintf(text, sizeof text, format, arguments);
-  EndStartup(1, std::string("the game window cannot be had: ") + text);
+  const std::string reason = std::string("the game window cannot be had: ") + text;
+  if (onLibraryThread) FinishLibraryStart(reason);
+  EndStartup(1, reason);
 }
+
+// Start-up step 12: the library, the display and a display mode for the window.
+void InitialiseWindowLibrary(int* argc, char** argv) {
+  glutInitErrorFunc(WindowLibraryFailed);
+  glutInit(argc, argv);
+  glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+  glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH | GLUT_MULTISAMPLE);
+  glutInitWindowSize(640, 400);
+  // Without a window manager freeglut's full screen moves the window to the
+  // negated creation position: the corner, not (1, 1) from the default (-1, -1).
+  glutInitWindowPosition(0, 0);
+}
+
+constexpr const char* kNoDisplayMode =
+    "the display offers no double-buffered RGBA OpenGL mode with depth and multisampling for the game window";
 
 }  // namespace
 
@@ -298,21 +346,38 @@ void WindowCloseRequested() {
   // presentation thread ends the process.
   window.closed = true;
   StopWindowWake();
-  CloseRequests.fetch_or(1, std::memory_order_relaxed);
+  RequestClose();
+}
+
+void StartWindowLibrary(int argc, char** argv) {
+  const std::lock_guard<std::mutex> guard(libraryStart.lock);
+  if (libraryStart.started) return;
+  libraryStart.started = true;
+  libraryStart.argc = argc;
+  // Not joined: the outcome, taken under the lock, hands over whatever the
+  // thread did; a failed start leaves it parked until the process ends.
+  std::thread thread([argv] {
+    onLibraryThread = true;
+    InitialiseWindowLibrary(&libraryStart.argc, argv);
+    FinishLibraryStart(glutGet(GLUT_DISPLAY_MODE_POSSIBLE) ? "" : kNoDisplayMode);
+  });
+  pthread_setname_np(thread.native_handle(), "window start");
+  thread.detach();
 }
 
 void RunWindow(int argc, char** argv) {
-  glutInitErrorFunc(WindowLibraryFailed);
-  glutInit(&argc, argv);
-  glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
-  glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH | GLUT_MULTISAMPLE);
-  glutInitWindowSize(640, 400);
-  // Without a window manager freeglut's full screen moves the window to the
-  // negated creation position: the corner, not (1, 1) from the default (-1, -1).
-  glutInitWindowPosition(0, 0);
-  if (!glutGet(GLUT_DISPLAY_MODE_POSSIBLE)) {
-    EndStartup(1, "the display offers no double-buffered RGBA OpenGL mode with depth and multisampling "
-                  "for the game window");
+  bool started = false;
+  {
+    const std::lock_guard<std::mutex> guard(libraryStart.lock);
+    started = libraryStart.started;
+  }
+  if (started) {
+    std::unique_lock<std::mutex> guard(libraryStart.lock);
+    libraryStart.finished.wait(guard, [] { return libraryStart.done; });
+    if (!libraryStart.failure.empty()) EndStartup(1, libraryStart.failure);
+  } else {
+    InitialiseWindowLibrary(&argc, argv);
+    if (!glutGet(GLUT_DISPLAY_MODE_POSSIBLE)) EndStartup(1, kNoDisplayMode);
   }
   // The window itself goes without multisampling: the picture is one
   // textured rectangle and its bars on whole pixels, so the samples would

@@ -20,7 +20,9 @@ void RegisterKeyboardCallbacks() {
   ReportRepeatsAsPresses(glXGetCurrentDisplay());
 }
 
-WatchedKeyEvents KeyboardKeyEvents() { return {KeyDown, KeyUp, KeyboardFocusLost, KeyboardFocusRegained}; }
+WatchedKeyEvents KeyboardKeyEvents() {
+  return {KeyDown, KeyUp, KeyboardFocusLost, KeyboardFocusRegained, LockKeysChanged};
+}
 
 void StartWindowKeyWatch() {
   // The window thread's current drawable is the game window's X window.

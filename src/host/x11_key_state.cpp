@@ -4,11 +4,17 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace terrivox {
 
 namespace {
+
+// The lock states followed on the watcher's connection, with kFollowed set
+// once there are any.
+constexpr unsigned kFollowed = 1u << 31;
+std::atomic<unsigned> followedStates{0};
 
 std::mutex connectionLock;
 Display* connection = nullptr;
@@ -42,13 +48,10 @@ bool KeyHeld(Display* display, KeySym symbol) {
 struct LockIndicators {
   bool tried = false;
   bool followed = false;  // the reports come; otherwise every look asks
-  int eventBase = 0;
-  int number[3] = {-1, -1, -1};  // Num Lock, Caps Lock, Scroll Lock; -1: no such indicator
-  unsigned state = 0;            // one bit per indicator number
+  X11LockIndicators found;
+  unsigned state = 0;  // one bit per indicator number
 };
 LockIndicators indicators;
-
-constexpr const char* kIndicatorNames[3] = {"Num Lock", "Caps Lock", "Scroll Lock"};
 
 int IndicatorSlot(PlatformKey key) {
   switch (key) {
@@ -60,17 +63,7 @@ int IndicatorSlot(PlatformKey key) {
 }
 
 bool FollowIndicators(Display* display) {
-  int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
-  if (!XkbQueryExtension(display, &opcode, &indicators.eventBase, &error, &major, &minor)) return false;
-  if (!XkbSelectEventDetails(display, XkbUseCoreKbd, XkbIndicatorStateNotify, XkbAllIndicatorsMask,
-                             XkbAllIndicatorsMask)) {
-    return false;
-  }
-  for (int slot = 0; slot < 3; ++slot) {
-    const Atom atom = XInternAtom(display, kIndicatorNames[slot], False);
-    int number = -1;
-    if (XkbGetNamedIndicator(display, atom, &number, nullptr, nullptr, nullptr)) indicators.number[slot] = number;
-  }
+  if (!ReportX11LockIndicators(display, indicators.found)) return false;
   if (XkbGetIndicatorState(display, XkbUseCoreKbd, &indicators.state) != Success) return false;
   // Reports queued before the state's reply are older than the state.
   while (XPending(display) > 0) {
@@ -84,7 +77,7 @@ void TakeIndicatorReports(Display* display) {
   while (XPending(display) > 0) {
     XEvent event;
     XNextEvent(display, &event);
-    if (event.type != indicators.eventBase) continue;
+    if (event.type != indicators.found.eventBase) continue;
     const XkbEvent& report = reinterpret_cast<const XkbEvent&>(event);
     if (report.any.xkb_type == XkbIndicatorStateNotify) indicators.state = report.indicators.state;
   }
@@ -92,9 +85,43 @@ void TakeIndicatorReports(Display* display) {
 
 }  // namespace
 
+bool ReportX11LockIndicators(void* xDisplay, X11LockIndicators& indicators) {
+  Display* display = static_cast<Display*>(xDisplay);
+  int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+  if (!XkbQueryExtension(display, &opcode, &indicators.eventBase, &error, &major, &minor)) return false;
+  if (!XkbSelectEventDetails(display, XkbUseCoreKbd, XkbIndicatorStateNotify, XkbAllIndicatorsMask,
+                             XkbAllIndicatorsMask)) {
+    return false;
+  }
+  constexpr const char* kNames[3] = {"Num Lock", "Caps Lock", "Scroll Lock"};
+  for (int slot = 0; slot < 3; ++slot) {
+    const Atom atom = XInternAtom(display, kNames[slot], False);
+    int number = -1;
+    if (XkbGetNamedIndicator(display, atom, &number, nullptr, nullptr, nullptr)) indicators.number[slot] = number;
+  }
+  return true;
+}
+
+unsigned X11LockStates(const X11LockIndicators& indicators, unsigned indicatorState) {
+  constexpr unsigned kBits[3] = {kX11NumLockOn, kX11CapsLockOn, kX11ScrollLockOn};
+  unsigned states = 0;
+  for (int slot = 0; slot < 3; ++slot) {
+    const int number = indicators.number[slot];
+    if (number >= 0 && (indicatorState >> number & 1u) != 0) states |= kBits[slot];
+  }
+  return states;
+}
+
+void FollowedX11LockStates(unsigned states) { followedStates.store(states | kFollowed, std::memory_order_release); }
+
+void StopFollowingX11LockStates() { followedStates.store(0, std::memory_order_release); }
+
 bool X11LockKeyOn(PlatformKey key) {
   const int slot = IndicatorSlot(key);
   if (slot < 0) return false;
+  // The slots count Num Lock, Caps Lock and Scroll Lock as the bits do.
+  const unsigned followed = followedStates.load(std::memory_order_acquire);
+  if ((followed & kFollowed) != 0) return (followed >> slot & 1u) != 0;
   {
     std::lock_guard<std::mutex> guard(connectionLock);
     Display* display = Connection();
@@ -105,8 +132,7 @@ bool X11LockKeyOn(PlatformKey key) {
     }
     if (indicators.followed) {
       TakeIndicatorReports(display);
-      const int number = indicators.number[slot];
-      return number >= 0 && (indicators.state >> number & 1u) != 0;
+      return (X11LockStates(indicators.found, indicators.state) >> slot & 1u) != 0;
     }
   }
   return ReadX11KeyState(key).toggled;

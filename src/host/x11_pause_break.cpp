@@ -1,5 +1,6 @@
 #include "host/x11_pause_break.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -12,16 +13,26 @@
 #include <thread>
 
 #include "host/x11_key_repeat.h"
+#include "host/x11_key_state.h"
 
 namespace terrivox {
 
 namespace {
+
+// The lock keys' indicators as the server reports them on the watcher's
+// connection.
+struct LockIndicators {
+  bool followed = false;  // the reports come
+  X11LockIndicators found;
+  unsigned long firstSerial = 0;  // reports of requests before the first state's are older than it
+};
 
 struct Watcher {
   Display* display = nullptr;
   int wakeRead = -1;
   int wakeWrite = -1;
   WatchedKeyEvents events;
+  LockIndicators locks;
   std::thread thread;
 };
 
@@ -75,15 +86,43 @@ bool FollowFocus(Display* display, const XEvent& event, const WatchedKeyEvents& 
   return true;
 }
 
+// Has the server report every change of the keyboard's indicators on the
+// connection, and publishes their states now. False when it cannot.
+bool FollowLockIndicators(Display* display, LockIndicators& locks) {
+  if (!ReportX11LockIndicators(display, locks.found)) return false;
+  locks.firstSerial = NextRequest(display);
+  unsigned state = 0;
+  if (XkbGetIndicatorState(display, XkbUseCoreKbd, &state) != Success) return false;
+  FollowedX11LockStates(X11LockStates(locks.found, state));
+  locks.followed = true;
+  return true;
+}
+
+// Takes in a report of the indicators; false for every other event.
+bool FollowLocks(const XEvent& event, const Watcher& watcher) {
+  const LockIndicators& locks = watcher.locks;
+  if (!locks.followed || event.type != locks.found.eventBase) return false;
+  const XkbEvent& report = reinterpret_cast<const XkbEvent&>(event);
+  // A report older than the state read at the start is already in it.
+  const bool older = static_cast<long>(report.any.serial - locks.firstSerial) < 0;
+  if (report.any.xkb_type == XkbIndicatorStateNotify && !older) {
+    FollowedX11LockStates(X11LockStates(locks.found, report.indicators.state));
+    watcher.events.lockKeysChanged();
+  }
+  return true;
+}
+
 void WatchKeys(Watcher* watcher) {
   // What each X key code's press reported, so that its release releases the
   // same code even when Ctrl changed in between.
   std::array<KeyCode, 256> pressed{};
   pollfd waits[2] = {{ConnectionNumber(watcher->display), POLLIN, 0}, {watcher->wakeRead, POLLIN, 0}};
+  if (watcher->locks.followed) watcher->events.lockKeysChanged();
   while (true) {
     while (XPending(watcher->display) > 0) {
       XEvent event;
       XNextEvent(watcher->display, &event);
+      if (FollowLocks(event, *watcher)) continue;
       if (FollowFocus(watcher->display, event, watcher->events)) continue;
       if (event.type != KeyPress && event.type != KeyRelease) continue;
       const unsigned keycode = event.xkey.keycode & 0xFF;
@@ -121,9 +160,10 @@ void StartPauseBreakWatcher(unsigned long xWindow, const WatchedKeyEvents& event
   ReportRepeatsAsPresses(display);
   XSelectInput(display, static_cast<Window>(xWindow),
                KeyPressMask | KeyReleaseMask | FocusChangeMask | EnterWindowMask | LeaveWindowMask);
-  // A round trip: the selection is in force before the caller goes on.
+  running = new Watcher{display, wake[0], wake[1], events, {}, {}};
+  // A round trip, too: the selections are in force before the caller goes on.
+  FollowLockIndicators(display, running->locks);
   XSync(display, False);
-  running = new Watcher{display, wake[0], wake[1], events, {}};
   running->thread = std::thread(WatchKeys, running);
 }
 
@@ -134,6 +174,7 @@ void StopPauseBreakWatcher() {
   while (write(running->wakeWrite, &wake, 1) < 0 && errno == EINTR) {
   }
   running->thread.join();
+  if (running->locks.followed) StopFollowingX11LockStates();
   XCloseDisplay(running->display);
   close(running->wakeRead);
   close(running->wakeWrite);

@@ -11,6 +11,12 @@
 // KeyboardFocusLost and KeyboardFocusRegained), so that a key released in
 // another window is not left held.
 //
+// Nor the lock keys: the same thread follows the keyboard's Num Lock, Caps
+// Lock and Scroll Lock indicators as the server reports their changes,
+// keeps their states for X11LockKeyOn (x11_key_state.h) and says when they
+// change (to the keyboard's LockKeysChanged), so that nobody has to ask the
+// server over and over.
+//
 // The thread spends its life blocked in poll(); it holds no lock while it
 // waits, so the process may end around it at any time.
 
@@ -24,6 +30,9 @@ struct WatchedKeyEvents {
   void (*keyUp)(KeyCode code);
   void (*focusLost)();
   void (*focusRegained)();
+  // The lock states X11LockKeyOn answers may have changed; called once when
+  // the watcher starts following them, then after every reported change.
+  void (*lockKeysChanged)();
 };
 
 // Starts watching the X window (the game's window, from the window thread

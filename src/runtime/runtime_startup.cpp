@@ -3,6 +3,7 @@
 #include "display/frame_slots.h"
 #include "display/key_queue.h"
 #include "display/lock_keys.h"
+#include "display/tick_count.h"
 #include "frame/low_memory.h"
 #include "frame/machine_record.h"
 #include "frame/out_of_memory.h"
@@ -28,6 +29,7 @@ void PrepareRuntime(const StartupOptions& options) {
   ClearLowMemory();
   if (options.enterExecutableFolder) EnterExecutableFolder();
   CalibrateClock();
+  DeriveTickCount();
   InitKeyboardState();
   EmptyKeyQueue();
   FillDefaultPalette();

@@ -1,13 +1,17 @@
 #include "runtime/runtime_threads.h"
 
+#include <pthread.h>
+
+#include <cstdint>
+#include <optional>
 #include <thread>
 
 #include "display/frame_builder.h"
 #include "display/lock_keys.h"
-#include "display/tick_count.h"
 #include "frame/exit_program.h"
 #include "frame/machine_record.h"
 #include "frame/out_of_memory.h"
+#include "frame/presentation_wake.h"
 #include "frame/run_state.h"
 #include "frame/runtime_errors.h"
 #include "platform/floating_point.h"
@@ -20,7 +24,8 @@ namespace terrivox {
 
 namespace {
 
-// Presentation thread only: flips every pass; lock keys on even passes.
+// Presentation thread only: flips every pass; the lock keys are looked at
+// on even passes while their changes are not reported.
 struct PresentationPhaseState {
   bool phase = false;
 };
@@ -28,6 +33,16 @@ MachineRecord<PresentationPhaseState> phaseRecord;
 constexpr bool& presentationPhase = phaseRecord->phase;
 
 void RaiseDivisionByZero() { RaiseError(kDivisionByZero); }
+
+// Names the thread (as debuggers and top show it) and lets it run on its own.
+void StartNamedThread(std::thread thread, const char* name) {
+  pthread_setname_np(thread.native_handle(), name);
+  thread.detach();
+}
+
+// The pass period while something is due every pass: a little over 16 ms,
+// as the two sleeps of 15 and 1 ms made it.
+constexpr std::uint32_t kPassMilliseconds = 16;
 
 }  // namespace
 
@@ -68,22 +83,31 @@ void Shutdown() {
   EndProcess(0);
 }
 
-void PresentationPass() {
-  if (CloseRequests.load(std::memory_order_relaxed) != 0) Shutdown();
-  UpdateTickCount();
-  SleepMilliseconds(16);  // a pass of a little over 16 ms, with one wake-up
-  if (EndRequested.load(std::memory_order_relaxed) != 0) Shutdown();
-  PumpAudio();
+bool PresentationPass() {
+  if (CloseRequests.load(std::memory_order_acquire) != 0) Shutdown();
+  if (EndRequested.load(std::memory_order_acquire) != 0) Shutdown();
+  const bool sounding = PumpAudio();
   presentationPhase = !presentationPhase;
-  // A changed page reaches the window on the next pass, not every second.
+  // A changed page reaches the window on this pass, not every second.
   if (AutoDisplay.load(std::memory_order_relaxed) == 1) BuildFrame();
-  if (!presentationPhase) SyncLockKeys();
+  // Reported changes of the lock keys are followed when they come; without
+  // reports the states are looked at on every second pass.
+  const bool locksReported = LockKeyChangesReported();
+  if (TakeLockKeyChange() || (!locksReported && !presentationPhase)) SyncLockKeys();
+  // Odd while the program thread waits for a key: its page stands still
+  // until the wait ends, which wakes this thread.
+  const bool programRuns = (ProgramKeyWaits.load(std::memory_order_acquire) & 1) == 0;
+  return programRuns || sounding || !locksReported;
 }
 
 void PresentationThreadBody() {
   try {
     CatchMemoryExhaustion([] {
-      for (;;) PresentationPass();
+      for (;;) {
+        const bool periodic = PresentationPass();
+        AwaitPresentationPass(periodic ? std::optional<std::uint32_t>(kPassMilliseconds) : std::nullopt,
+                              kPassMilliseconds);
+      }
     });
   } catch (const ThreadUnwind&) {
     // The headless machine's process end unwinds the thread.
@@ -91,10 +115,10 @@ void PresentationThreadBody() {
 }
 
 void StartRuntimeThreads(ProgramRoutine routine) {
-  std::thread(ProgramThreadBody, routine).detach();
-  std::thread(EventTimerThreadBody).detach();
+  StartNamedThread(std::thread(ProgramThreadBody, routine), "program");
+  StartNamedThread(std::thread(EventTimerThreadBody), "event timer");
   PresentationRunning.store(1, std::memory_order_release);
-  std::thread(PresentationThreadBody).detach();
+  StartNamedThread(std::thread(PresentationThreadBody), "presentation");
 }
 
 }  // namespace terrivox

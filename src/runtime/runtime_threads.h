@@ -12,11 +12,15 @@ void ProgramThreadBody(ProgramRoutine routine);
 // Event-timer thread: sleeps until the shutdown begins.
 void EventTimerThreadBody();
 
-// One pass of the presentation thread: tick count, audio, frames, lock
-// keys; the shutdown when the program is to end (it never returns then).
-void PresentationPass();
+// One pass of the presentation thread: audio, frames, lock keys; the
+// shutdown when the program is to end or the window was closed (it never
+// returns then). True when the next pass is due one period later whether
+// or not anyone asks for it: while the program thread runs, while sound is
+// on its way, or while the lock keys must be looked at.
+bool PresentationPass();
 
-// Presentation thread: passes of about 16 ms until it ends the process.
+// Presentation thread: passes when they are due (frame/presentation_wake.h),
+// about every 16 ms while the program runs, until it ends the process.
 void PresentationThreadBody();
 
 // The shutdown's first step: sets StopProgram, then EventPending, and wakes

@@ -3,6 +3,7 @@
 #include "frame/exit_program.h"
 #include "frame/low_memory.h"
 #include "frame/machine_record.h"
+#include "frame/presentation_wake.h"
 #include "frame/run_state.h"
 #include "frame/runtime_errors.h"
 #include "platform/platform.h"
@@ -61,6 +62,8 @@ void BuildPages(std::int32_t mode) {
 void BeginPageChange() {
   if (!HandshakeInUse()) return;
   ModeChangeRequest.store(kModeChangeRequested, std::memory_order_release);
+  // The frame builder answers at its next pass: now.
+  WakePresentation(PresentationWake::kPass);
   while (ModeChangeRequest.load(std::memory_order_acquire) != kModeChangeAcknowledged) {
     // A shutdown that begins meanwhile stops the frame builder for good: the
     // answer would never come.

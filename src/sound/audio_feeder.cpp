@@ -85,6 +85,7 @@ void FeedQueue(SoundHandle handle, SoundQueue& queue, const AudioLibrary& librar
     const int k = ChooseBuffer(queue);
     if (k < 0) break;
     SampleBlock* block = queue.ring[read];
+    ResumeAudioDevice();
     library.BufferData(queue.buffers[k], kAudioFormatStereo16, block->samples, kBlockBytes, kSampleRate);
     library.SourceQueueBuffers(queue.source, 1, &queue.buffers[k]);
     int state = 0;
@@ -115,11 +116,31 @@ void FinishClose(SoundQueue& queue, const AudioLibrary& library) {
   queue.closeState.store(kPlaybackDestroyed, std::memory_order_release);
 }
 
+// Whether the queue still has something for the feeder: blocks in its ring,
+// a partial tone block for the idle flush, or the end of a close.
+bool QueueOnItsWay(SoundHandle handle, const SoundQueue& queue) {
+  const std::uint8_t closeState = queue.closeState.load(std::memory_order_acquire);
+  if (closeState == kCloseRequested) return true;
+  if (closeState == kPlaybackDestroyed || queue.readIndex.load(std::memory_order_acquire) == 0) return false;
+  if (!RingEmpty(queue)) return true;
+  return handle == ToneQueueHandle.load(std::memory_order_relaxed) &&
+         queue.fillPosition.load(std::memory_order_relaxed) > 0 &&
+         TonePending.load(std::memory_order_relaxed) != 0;
+}
+
+bool SourcePlaying(const SoundQueue& queue, const AudioLibrary& library) {
+  if (queue.closeState.load(std::memory_order_acquire) == kPlaybackDestroyed) return false;
+  int state = 0;
+  library.GetSourcei(queue.source, kAudioSourceState, &state);
+  return state == kAudioPlaying;
+}
+
 }  // namespace
 
-void PumpAudio() {
+bool PumpAudio() {
   const AudioLibrary& library = TheAudioLibrary();
   const SoundHandle highest = HighestSoundHandle();
+  bool onItsWay = false;
   for (SoundHandle handle = 1; handle <= highest; ++handle) {
     SoundQueue& queue = *SoundObject(handle);
     if (queue.kind.load(std::memory_order_acquire) != kSampleQueueKind) continue;
@@ -128,7 +149,17 @@ void PumpAudio() {
       FeedQueue(handle, queue, library);
     }
     if (closeState == kCloseRequested) FinishClose(queue, library);
+    onItsWay = onItsWay || QueueOnItsWay(handle, queue);
   }
+  // Nothing more to hand over: a mixing device plays out what it has, and
+  // falls still once every source has.
+  if (onItsWay || !AudioDeviceMixing() || !AudioDeviceCanPause()) return onItsWay;
+  for (SoundHandle handle = 1; handle <= highest; ++handle) {
+    const SoundQueue& queue = *SoundObject(handle);
+    if (queue.kind.load(std::memory_order_acquire) == kSampleQueueKind && SourcePlaying(queue, library)) return true;
+  }
+  PauseAudioDevice();
+  return false;
 }
 
 }  // namespace terrivox

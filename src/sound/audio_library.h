@@ -47,6 +47,10 @@ struct AudioLibrary {
   void (*DeleteSources)(int count, const AudioName* sources);
   void (*DeleteBuffers)(int count, const AudioName* buffers);
   bool (*CloseDevice)(AudioDevice* device);
+  // Stop and restart the device's mixing (OpenAL Soft's ALC_SOFT_pause_device);
+  // false when the device cannot. Null in a library without them.
+  bool (*PauseDevice)(AudioDevice* device) = nullptr;
+  bool (*ResumeDevice)(AudioDevice* device) = nullptr;
 };
 
 // The library in force; installed before PrepareRuntime, by RuntimeMain or

@@ -16,11 +16,14 @@ struct AudioStreamState {
   std::atomic<AudioDevice*> device{nullptr};
   std::atomic<AudioContext*> context{nullptr};
   std::atomic<bool> started{false};
+  // Written by StartAudio and then by the feeder alone.
+  std::atomic<bool> mixing{false};
 };
 MachineRecord<AudioStreamState> streamRecord;
 constexpr std::atomic<AudioDevice*>& device = streamRecord->device;
 constexpr std::atomic<AudioContext*>& context = streamRecord->context;
 constexpr std::atomic<bool>& started = streamRecord->started;
+constexpr std::atomic<bool>& mixing = streamRecord->mixing;
 
 constexpr int kExitNoAudioDevice = 111;
 constexpr int kExitNoAudioContext = 222;
@@ -45,8 +48,30 @@ void StartAudio() {
   const float orientation[6] = {0, 0, -1, 0, 1, 0};
   library.Listenerfv(kAudioOrientation, orientation);
   library.DistanceModel(kAudioLinearDistanceClamped);
+  // Nothing to play yet: the feeder's first pass pauses the device (off the
+  // start-up's way: a pause waits for the mixer's current period).
+  mixing.store(true, std::memory_order_relaxed);
   started.store(true, std::memory_order_release);
 }
+
+bool AudioDeviceCanPause() {
+  const AudioLibrary& library = TheAudioLibrary();
+  return library.PauseDevice != nullptr && library.ResumeDevice != nullptr;
+}
+
+void PauseAudioDevice() {
+  AudioDevice* opened = device.load(std::memory_order_acquire);
+  if (opened == nullptr || !mixing.load(std::memory_order_relaxed) || !AudioDeviceCanPause()) return;
+  if (TheAudioLibrary().PauseDevice(opened)) mixing.store(false, std::memory_order_relaxed);
+}
+
+void ResumeAudioDevice() {
+  AudioDevice* opened = device.load(std::memory_order_acquire);
+  if (opened == nullptr || mixing.load(std::memory_order_relaxed) || !AudioDeviceCanPause()) return;
+  if (TheAudioLibrary().ResumeDevice(opened)) mixing.store(true, std::memory_order_relaxed);
+}
+
+bool AudioDeviceMixing() { return mixing.load(std::memory_order_relaxed); }
 
 SoundHandle CreateSoundQueue() {
   const SoundHandle handle = ReserveSoundObject();
@@ -68,6 +93,7 @@ void StopAudio() {
   AudioDevice* opened = device.exchange(nullptr, std::memory_order_acq_rel);
   if (opened != nullptr) TheAudioLibrary().CloseDevice(opened);
   started.store(false, std::memory_order_release);
+  mixing.store(false, std::memory_order_relaxed);
   // The blocks still queued are cut off with the device: give back their
   // memory. Nothing adds frames any more (the program thread has parked).
   ResetSoundTable();

@@ -6,6 +6,11 @@
 // Every block goes to the library as 16384 bytes of 16-bit stereo at
 // 44100 Hz, exactly as AddSampleFrame wrote it. All library calls go through
 // the table in force (audio_library.h).
+//
+// Where the library can pause the device, the device mixes only while
+// sound is on its way: the feeder pauses it on its first pass, resumes it
+// before it hands a block over, and pauses it again once every source has
+// fallen silent. A silent device then costs nothing.
 
 #include "sound/sound_table.h"
 
@@ -32,6 +37,17 @@ SoundHandle CreateSoundQueue();
 void StopAudio();
 
 bool AudioStarted();
+
+// Feeder: the device mixes again (before a block is handed over), or no
+// longer (once every source is silent). Each does nothing when the device
+// already does so or cannot pause.
+void ResumeAudioDevice();
+void PauseAudioDevice();
+// Whether the device mixes now: from the start until it is first paused,
+// and while resumed.
+bool AudioDeviceMixing();
+// Whether the device can be paused (the library has the calls).
+bool AudioDeviceCanPause();
 
 // Forgets the device and the context, as a fresh machine does (a test that
 // starts the audio again).

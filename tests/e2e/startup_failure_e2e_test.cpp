@@ -64,6 +64,10 @@ const StartupFailure kFailures[] = {
      true, true, 222, {"no audio context", "without sound", "terrivox --no-sound"}, true},
     {"NoDisplay", {"ALSOFT_DRIVERS=null", "DISPLAY"}, false, false, 1, {"window", "failed to open display"}, false},
     {"DisplayWithoutOpenGl", {"ALSOFT_DRIVERS=null"}, true, false, 1, {"window", "GLX"}, false},
+    // The window library starts while the audio is opened: the audio's
+    // failure still comes first, as the steps' order has it.
+    {"NoAudioDeviceNorDisplay", {"ALSOFT_DRIVERS=no-such-driver", "DISPLAY"}, false, false, 111,
+     {"no audio device", "without sound", "terrivox --no-sound"}, true},
 };
 
 // Whether ALSA may find a device here: a sound card, or a sound server its

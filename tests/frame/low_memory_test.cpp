@@ -113,37 +113,84 @@ TEST(PeekPoke, PeekReadsWhilePokeWaitsForThePendingError) {
   EXPECT_EQ(PendingErrorNumber(), 9u);
 }
 
-TEST(UpdateTickCount, NoonIs786240Ticks) {
+// The bytes a refresh of the tick count writes at the moment of the read:
+// the count of 18.2 ticks a second, low byte first.
+struct TickBytes {
+  std::uint8_t low, middle, high;
+  bool operator==(const TickBytes&) const = default;
+};
+TickBytes WrittenTickBytes(std::uint32_t dayMilliseconds) {
+  const auto ticks = static_cast<std::uint32_t>(static_cast<double>(dayMilliseconds) * 0.0182);
+  return {static_cast<std::uint8_t>(ticks & 0xFF), static_cast<std::uint8_t>(ticks >> 8 & 0xFF),
+          static_cast<std::uint8_t>(ticks >> 16 & 0xFF)};
+}
+
+TickBytes PeekedTickBytes(std::int32_t segment, std::int32_t first) {
+  SetSegment(segment, 1);
+  return {PeekByte(first), PeekByte(first + 1), PeekByte(first + 2)};
+}
+
+TEST(TickCount, NoonIs786240Ticks) {
   HeadlessMachine machine;
   SetMachineTimeOfDay(machine.platform(), 12, 0, 0, 0);
   ASSERT_EQ(DayMilliseconds(), 43'200'000u);
   SetLowMemoryByte(kTickCountOffset + 3, 0xEE);
-  UpdateTickCount();
-  EXPECT_EQ(LowMemoryByte(1132), 0x40);
-  EXPECT_EQ(LowMemoryByte(1133), 0xFF);
-  EXPECT_EQ(LowMemoryByte(1134), 0x0B);
-  EXPECT_EQ(LowMemoryByte(1135), 0xEE);  // the fourth byte is not written
+  EXPECT_EQ(TickCount(), 786'240u);
+  EXPECT_EQ(PeekedTickBytes(0, 1132), (TickBytes{0x40, 0xFF, 0x0B}));
+  // The BIOS data segment reaches the same bytes.
+  EXPECT_EQ(PeekedTickBytes(0x40, 0x6C), (TickBytes{0x40, 0xFF, 0x0B}));
+  EXPECT_EQ(PeekByte(0x6F), 0xEE);  // the fourth byte is not the count's
+  EXPECT_FALSE(ErrorPending());
 }
 
-TEST(UpdateTickCount, TruncatesAndStaysWithinThreeBytes) {
+// A read of the count answers what a refresh at that moment would have
+// written, wherever the clock stands.
+TEST(TickCount, ReadsWhatARefreshWouldHaveWritten) {
   struct Case {
     int hours, minutes, seconds;
     std::uint32_t advance;  // milliseconds after the calibrated second
     std::uint32_t ticks;
   } cases[] = {
       {0, 0, 0, 0, 0},
-      {0, 0, 0, 54, 0},            // 0.9828 ticks
-      {0, 0, 0, 55, 1},            // 1.001 ticks
+      {0, 0, 0, 54, 0},              // 0.9828 ticks
+      {0, 0, 0, 55, 1},              // 1.001 ticks
+      {0, 0, 14, 66, 256},           // 14,066 ms: 256.0012 ticks, the middle byte's first step
+      {0, 0, 14, 65, 255},           // 14,065 ms: 255.983 ticks
+      {1, 0, 0, 0, 65'520},          // one hour
+      {1, 0, 0, 7, 65'520},          // 65,520.13 ticks
+      {1, 0, 1, 0, 65'538},          // the high byte's first step
+      {12, 0, 0, 0, 786'240},
       {23, 59, 59, 999, 1'572'479},  // 86,399,999 ms, just before midnight
+      {23, 59, 59, 1'000, 0},        // midnight: the count starts again
   };
   for (const Case& c : cases) {
     HeadlessMachine machine;
     SetMachineTimeOfDay(machine.platform(), c.hours, c.minutes, c.seconds, 0);
     machine.platform().AdvanceClock(c.advance);
-    UpdateTickCount();
-    const std::uint32_t ticks = LowMemoryByte(1132) | LowMemoryByte(1133) << 8 | LowMemoryByte(1134) << 16;
-    EXPECT_EQ(ticks, c.ticks) << c.hours << ":" << c.minutes << ":" << c.seconds << " +" << c.advance;
+    const std::uint32_t day = DayMilliseconds();
+    const TickBytes expected{static_cast<std::uint8_t>(c.ticks & 0xFF), static_cast<std::uint8_t>(c.ticks >> 8 & 0xFF),
+                             static_cast<std::uint8_t>(c.ticks >> 16)};
+    EXPECT_EQ(WrittenTickBytes(day), expected) << c.hours << ":" << c.minutes << ":" << c.seconds << " +" << c.advance;
+    EXPECT_EQ(PeekedTickBytes(0, 1132), expected) << c.hours << ":" << c.minutes << ":" << c.seconds << " +" << c.advance;
+    EXPECT_EQ(TickCount(), c.ticks);
   }
+}
+
+// The count moves with the clock between two reads, with nobody writing it.
+TEST(TickCount, FollowsTheClockBetweenReads) {
+  HeadlessMachine machine;
+  SetMachineTimeOfDay(machine.platform(), 10, 0, 0, 0);
+  const TickBytes first = PeekedTickBytes(0, 1132);
+  machine.platform().AdvanceClock(55);
+  const TickBytes later = PeekedTickBytes(0, 1132);
+  EXPECT_EQ(first, WrittenTickBytes(36'000'000));
+  EXPECT_EQ(later, WrittenTickBytes(36'000'055));
+  EXPECT_NE(first, later);
+  // What the area holds there is not read: a poke is lost, as it was to the
+  // next refresh.
+  PokeByte(1132, 0x99);
+  EXPECT_EQ(PeekedTickBytes(0, 1132), later);
+  EXPECT_EQ(LowMemoryByte(1132), 0x99);
 }
 
 }  // namespace

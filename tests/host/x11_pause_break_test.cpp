@@ -5,9 +5,11 @@
 #include <string>
 
 #include "display/held_keys.h"
+#include "display/lock_keys.h"
 #include "frame/run_state.h"
 #include "headless/headless_machine.h"
 #include "host/window_keys.h"
+#include "host/x11_key_state.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -91,6 +93,36 @@ TEST_F(PauseBreakWatcherTest, OtherKeysAreLeftToTheWindow) {
   EXPECT_FALSE(HeldKeysContain('a'));
   EXPECT_EQ(HeldKeyCount(), 1u);
   Key(pause_, false);
+}
+
+// The watcher follows the lock indicators: X11LockKeyOn answers its states,
+// and the keyboard hears of each change (once at the start, too).
+TEST_F(PauseBreakWatcherTest, FollowsTheLockKeysAndReportsTheirChanges) {
+  const KeyCode numLock = XKeysymToKeycode(display_, XK_Num_Lock);
+  if (numLock == 0) GTEST_SKIP() << "the keymap has no Num Lock key";
+  ASSERT_FALSE(LockKeyChangesReported());
+  const bool before = ReadX11KeyState(PlatformKey::NumLock).toggled;
+  StartPauseBreakWatcher(window_, KeyboardKeyEvents());
+  ASSERT_TRUE(Eventually("the first report", [] { return TakeLockKeyChange(); }));
+  EXPECT_TRUE(LockKeyChangesReported());
+  EXPECT_EQ(X11LockKeyOn(PlatformKey::NumLock), before);
+  for (const bool expected : {!before, before}) {  // switched, and back
+    Key(numLock, true);
+    Key(numLock, false);
+    ASSERT_TRUE(Eventually("the change reported", [] { return TakeLockKeyChange(); }));
+    EXPECT_EQ(X11LockKeyOn(PlatformKey::NumLock), expected);
+    EXPECT_EQ(ReadX11KeyState(PlatformKey::NumLock).toggled, expected);
+    EXPECT_EQ(X11LockKeyOn(PlatformKey::CapsLock), ReadX11KeyState(PlatformKey::CapsLock).toggled);
+  }
+  // Stopped, the watcher's states are no longer the answer.
+  StopPauseBreakWatcher();
+  Key(numLock, true);
+  Key(numLock, false);
+  EXPECT_TRUE(Eventually("Num Lock switched without the watcher",
+                         [&] { return X11LockKeyOn(PlatformKey::NumLock) == !before; }));
+  Key(numLock, true);
+  Key(numLock, false);
+  EXPECT_TRUE(Eventually("Num Lock back", [&] { return X11LockKeyOn(PlatformKey::NumLock) == before; }));
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST(Shutdown, CloseRequestEndsTheProcessThroughTheRuntimeThreads) {
   std::thread eventTimer(EventTimerThreadBody);
   PresentationRunning.store(1);
   std::thread presentation(PresentationThreadBody);
-  CloseRequests.fetch_or(1);
+  RequestClose();
   {
     const HangWatch watch("the close request to end the runtime threads");
     // The shutdown waits for the program thread to park at its next poll.
