@@ -32,6 +32,4 @@ FrameSlot* ChooseShownFrame(bool* changed) {
   return newest;
 }
 
-void ResetFrameSlots() { FrameSlotsRecord.Reset(); }
-
 }  // namespace terrivox

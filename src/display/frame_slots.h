@@ -56,8 +56,4 @@ inline constexpr std::atomic<std::uint64_t>& LastDrawnOrder = FrameSlotsRecord->
 // shown slot (null when nothing has been built yet) and whether it changed.
 FrameSlot* ChooseShownFrame(bool* changed);
 
-// Marks every slot free, order 0, no buffer, size 0 × 0 (start-up: no
-// other thread uses the slots yet).
-void ResetFrameSlots();
-
 }  // namespace terrivox

@@ -79,6 +79,4 @@ void InspectHeldKeys(void (*visit)(std::span<const KeyCode> keys)) {
   visit(std::span<const KeyCode>(heldKeys));
 }
 
-void ResetHeldKeys() { heldKeysRecord.Reset(); }
-
 }  // namespace terrivox

@@ -36,8 +36,4 @@ HeldModifiers ReadHeldModifiers();
 // always writes the newest state).
 void InspectHeldKeys(void (*visit)(std::span<const KeyCode> keys));
 
-// Empties the list, as a fresh machine does; no other thread may use it
-// meanwhile.
-void ResetHeldKeys();
-
 }  // namespace terrivox

@@ -46,6 +46,4 @@ void CycleFullScreen() {
   WakePresentation(PresentationWake::kPass);
 }
 
-void ResetPresentation() { PresentationRecord.Reset(); }
-
 }  // namespace terrivox

@@ -35,7 +35,4 @@ void SetFullScreen(std::int32_t method, std::int32_t flags);
 // square pixels smooth → windowed.
 void CycleFullScreen();
 
-// Windowed, no request, no smoothing, as on a fresh machine.
-void ResetPresentation();
-
 }  // namespace terrivox

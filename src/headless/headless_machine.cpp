@@ -10,7 +10,10 @@
 
 namespace terrivox {
 
-HeadlessMachine::HeadlessMachine() {
+HeadlessMachine::HeadlessMachine() : HeadlessMachine([](HeadlessPlatform&) {}) {}
+
+HeadlessMachine::HeadlessMachine(const std::function<void(HeadlessPlatform&)>& setUpPlatform) {
+  setUpPlatform(platform_);
   InstallPlatform(&platform_);
   InstallAudioLibrary(&RecordingAudioLibrary());
   ResetRuntimeModules();

@@ -22,6 +22,9 @@ namespace terrivox {
 class HeadlessMachine {
  public:
   HeadlessMachine();
+  // A machine whose platform is set up (keys held, lock states) before the
+  // runtime is prepared, as at a process start with that keyboard.
+  explicit HeadlessMachine(const std::function<void(HeadlessPlatform&)>& setUpPlatform);
   ~HeadlessMachine();
   HeadlessMachine(const HeadlessMachine&) = delete;
   HeadlessMachine& operator=(const HeadlessMachine&) = delete;

@@ -235,30 +235,6 @@ void HeadlessPlatform::SetKeyState(PlatformKey key, PlatformKeyState state) {
   keys_[static_cast<int>(key)] = state;
 }
 
-void HeadlessPlatform::RecordTone(double frequency, double ticks) {
-  std::lock_guard<std::mutex> guard(lock_);
-  if (tones_.size() == kKeptTones) tones_.pop_front();
-  tones_.push_back({frequency, ticks});
-  ++toneCount_;
-}
-
-std::vector<RecordedTone> HeadlessPlatform::Tones() {
-  std::lock_guard<std::mutex> guard(lock_);
-  return {tones_.begin(), tones_.end()};
-}
-
-std::vector<RecordedTone> HeadlessPlatform::TakeTones() {
-  std::lock_guard<std::mutex> guard(lock_);
-  std::vector<RecordedTone> taken(tones_.begin(), tones_.end());
-  tones_.clear();
-  return taken;
-}
-
-std::uint64_t HeadlessPlatform::ToneCount() {
-  std::lock_guard<std::mutex> guard(lock_);
-  return toneCount_;
-}
-
 std::optional<int> HeadlessPlatform::ExitStatus() {
   std::lock_guard<std::mutex> guard(lock_);
   return exitStatus_;

@@ -24,12 +24,6 @@
 
 namespace terrivox {
 
-struct RecordedTone {
-  double frequency;
-  double ticks;
-  bool operator==(const RecordedTone&) const = default;
-};
-
 struct RecordedDialog {
   std::string caption;
   std::string text;
@@ -58,7 +52,6 @@ class HeadlessPlatform final : public Platform {
   DialogAnswer ShowMessageBox(std::string_view caption, std::string_view text,
                               DialogButtons buttons) override;
   PlatformKeyState ReadKeyState(PlatformKey key) override;
-  void RecordTone(double frequency, double ticks) override;
   [[noreturn]] void EndProcess(int status) override;
   void ReportStartupFailure(std::string_view reason) override;
 
@@ -106,14 +99,6 @@ class HeadlessPlatform final : public Platform {
   static constexpr std::size_t kKeptDialogs = 256;
   std::vector<RecordedDialog> Dialogs();
 
-  // --- Tones ---
-  // The most recent tones (at most kKeptTones), oldest first, and how many
-  // there were in all; TakeTones also forgets them.
-  static constexpr std::size_t kKeptTones = 1024;
-  std::vector<RecordedTone> Tones();
-  std::vector<RecordedTone> TakeTones();
-  std::uint64_t ToneCount();
-
   // --- Keys ---
   void SetKeyState(PlatformKey key, PlatformKeyState state);
 
@@ -143,8 +128,6 @@ class HeadlessPlatform final : public Platform {
   std::uint64_t programWakeups_ = 0;
   std::deque<DialogAnswer> answers_;
   std::deque<RecordedDialog> dialogs_;
-  std::deque<RecordedTone> tones_;
-  std::uint64_t toneCount_ = 0;
   PlatformKeyState keys_[9] = {};
   std::optional<int> exitStatus_;
   std::vector<std::string> startupFailures_;

@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "frame/machine_record.h"
 #include "sound/audio_feeder.h"
@@ -36,6 +37,8 @@ struct Recorder {
   AudioName nextName = 1;
   bool failDeviceOpen = false;
   bool failContextCreation = false;
+  std::deque<RecordedTone> tones;  // the last kKeptTones
+  std::function<void(const RecordedTone&)> toneWatcher;
 };
 
 MachineRecord<Recorder> recorderRecord;
@@ -198,6 +201,20 @@ bool CloseDevice(AudioDevice*) {
   return true;
 }
 
+// Not a library call: kept apart from the calls.
+void NoteTone(double frequency, double ticks) {
+  Recorder& recorder = TheRecorder();
+  const RecordedTone tone{frequency, ticks};
+  std::function<void(const RecordedTone&)> watcher;
+  {
+    std::lock_guard<std::mutex> guard(recorder.lock);
+    if (recorder.tones.size() == kKeptTones) recorder.tones.pop_front();
+    recorder.tones.push_back(tone);
+    watcher = recorder.toneWatcher;
+  }
+  if (watcher) watcher(tone);
+}
+
 }  // namespace
 
 const AudioLibrary& RecordingAudioLibrary() {
@@ -206,11 +223,33 @@ const AudioLibrary& RecordingAudioLibrary() {
       GenSources, GenBuffers,    GetSourcei,         SourceUnqueueBuffers,   BufferData,
       SourceQueueBuffers,        SourcePlay,         DeleteSources,          DeleteBuffers,
       CloseDevice,
+      nullptr,            nullptr,  // no pause: nothing mixes
+      NoteTone,
   };
   return library;
 }
 
 void ResetRecordedAudio() { recorderRecord.Reset(); }
+
+std::vector<RecordedTone> RecordedTones() {
+  Recorder& recorder = TheRecorder();
+  std::lock_guard<std::mutex> guard(recorder.lock);
+  return {recorder.tones.begin(), recorder.tones.end()};
+}
+
+std::vector<RecordedTone> TakeRecordedTones() {
+  Recorder& recorder = TheRecorder();
+  std::lock_guard<std::mutex> guard(recorder.lock);
+  std::vector<RecordedTone> taken(recorder.tones.begin(), recorder.tones.end());
+  recorder.tones.clear();
+  return taken;
+}
+
+void WatchRecordedTones(std::function<void(const RecordedTone&)> watcher) {
+  Recorder& recorder = TheRecorder();
+  std::lock_guard<std::mutex> guard(recorder.lock);
+  recorder.toneWatcher = std::move(watcher);
+}
 
 void FailRecordedAudioStart(bool deviceOpen, bool contextCreation) {
   Recorder& recorder = TheRecorder();

@@ -8,12 +8,15 @@
 // buffers, loading a queued buffer, unknown names) is recorded in
 // RecordedAudioErrors.
 //
+// It is also told of every tone the program plays (RecordedTones).
+//
 // The records are bounded, however long the machine runs: the last
 // kKeptAudioCalls calls, the last kKeptHandedBlocks blocks of each source and
-// at least its last kKeptPlayedFrames frames played; ForgetRecordedSound drops
-// the blocks and frames at once.
+// at least its last kKeptPlayedFrames frames played, the last kKeptTones
+// tones; ForgetRecordedSound drops the blocks and frames at once.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,25 @@ int PlayRecordedBuffers(AudioName source, int count);
 // dropped from the front of the record (RecordedDroppedFrames).
 std::vector<std::int16_t> RecordedPlayedSamples(AudioName source);
 std::uint64_t RecordedDroppedFrames(AudioName source);
+
+// A tone as the program played it: frequency in hertz (0 for a silence),
+// duration in clock ticks.
+struct RecordedTone {
+  double frequency;
+  double ticks;
+  bool operator==(const RecordedTone&) const = default;
+};
+constexpr std::size_t kKeptTones = 1024;
+
+// The most recent tones (the last kKeptTones), oldest first; the Take form
+// also forgets them.
+std::vector<RecordedTone> RecordedTones();
+std::vector<RecordedTone> TakeRecordedTones();
+
+// Called on the program thread with every tone as it is played, before it
+// is synthesised (for a test that looks at the machine at that moment);
+// an empty function for none. A fresh machine has none.
+void WatchRecordedTones(std::function<void(const RecordedTone&)> watcher);
 
 // Drops every source's record of handed blocks and played frames.
 void ForgetRecordedSound();

@@ -66,14 +66,6 @@ class Platform {
   // presentation thread.
   virtual bool LockKeyOn(PlatformKey key) { return ReadKeyState(key).toggled; }
 
-  // Told of every tone the program queues (frequency in hertz, 0 for a
-  // silence; duration in clock ticks). The desktop has nothing to do with
-  // it; the headless machine keeps a record for the tests.
-  virtual void RecordTone(double frequency, double ticks) {
-    (void)frequency;
-    (void)ticks;
-  }
-
   // Ends the process with the status, without running static destructors.
   [[noreturn]] virtual void EndProcess(int status) = 0;
 

@@ -1,6 +1,5 @@
 #include "runtime/runtime_startup.h"
 
-#include "display/frame_slots.h"
 #include "display/key_queue.h"
 #include "display/lock_keys.h"
 #include "display/tick_count.h"
@@ -22,7 +21,6 @@ void ResetRuntimeModules() { ResetMachineRecords(); }
 
 void PrepareRuntime(const StartupOptions& options) {
   InstallOutOfMemoryHandler();
-  ResetFrameSlots();
   StartAudio();
   FillFontTable();
   PrepareImageTable();

@@ -51,6 +51,11 @@ struct AudioLibrary {
   // false when the device cannot. Null in a library without them.
   bool (*PauseDevice)(AudioDevice* device) = nullptr;
   bool (*ResumeDevice)(AudioDevice* device) = nullptr;
+  // Told of every tone the program plays, before it is synthesised
+  // (frequency in hertz, 0 for a silence; duration in clock ticks): the
+  // recording stand-in keeps them for the tests; null for a library that
+  // only plays the samples.
+  void (*NoteTone)(double frequency, double ticks) = nullptr;
 };
 
 // The library in force; installed before PrepareRuntime, by RuntimeMain or

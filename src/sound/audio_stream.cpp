@@ -101,6 +101,4 @@ void StopAudio() {
 
 bool AudioStarted() { return started.load(std::memory_order_acquire); }
 
-void ResetAudioState() { streamRecord.Reset(); }
-
 }  // namespace terrivox

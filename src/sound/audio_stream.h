@@ -49,8 +49,4 @@ bool AudioDeviceMixing();
 // Whether the device can be paused (the library has the calls).
 bool AudioDeviceCanPause();
 
-// Forgets the device and the context, as a fresh machine does (a test that
-// starts the audio again).
-void ResetAudioState();
-
 }  // namespace terrivox

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "frame/runtime_errors.h"
-#include "platform/platform.h"
+#include "sound/audio_library.h"
 #include "sound/sound_table.h"
 #include "sound/tone_queue.h"
 
@@ -27,7 +27,7 @@ void PlayTone(double frequency, double duration) {
   SweepClosedSounds();
   if (ErrorPending()) return;
   if (!CheckToneArguments(frequency, duration)) return;
-  ThePlatform().RecordTone(frequency, duration);
+  if (const auto noteTone = TheAudioLibrary().NoteTone) noteTone(frequency, duration);
   if (duration == 0 || std::isnan(duration)) return;
   const double seconds = duration / kTicksPerSecond;
   // Synthesised straight into the queue: an hour-long tone is never held whole.

@@ -40,11 +40,13 @@ void SwitchEveryLockOn(HeadlessPlatform& platform) {
 }
 
 TEST(KeyboardFlags, NumLockOnAtStartUp) {
-  HeadlessMachine machine;
-  EXPECT_EQ(Flags(), (FlagBytes{0x00, 0x00, 0x10}));
-  machine.platform().SetKeyState(PlatformKey::NumLock, {.down = false, .toggled = true});
-  ResetHeldKeys();
-  InitKeyboardState();
+  {
+    HeadlessMachine machine;
+    EXPECT_EQ(Flags(), (FlagBytes{0x00, 0x00, 0x10}));
+  }
+  HeadlessMachine machine([](HeadlessPlatform& platform) {
+    platform.SetKeyState(PlatformKey::NumLock, {.down = false, .toggled = true});
+  });
   EXPECT_TRUE(HeldKeysContain(kKeyNumLock));
   EXPECT_EQ(Flags(), (FlagBytes{0x20, 0x00, 0x10}));
   EXPECT_TRUE(QueuedKeystrokes().empty());
@@ -316,14 +318,12 @@ TEST(SyncLockKeys, NumLockOnEndsAPauseNumLockOffDoesNot) {
 }
 
 TEST(InitKeyboardState, LockStatesAndHeldModifiers) {
-  HeadlessMachine machine;
-  HeadlessPlatform& platform = machine.platform();
-  platform.SetKeyState(PlatformKey::ScrollLock, {.down = false, .toggled = true});
-  platform.SetKeyState(PlatformKey::CapsLock, {.down = false, .toggled = true});
-  platform.SetKeyState(PlatformKey::LeftShift, {.down = true, .toggled = false});
-  platform.SetKeyState(PlatformKey::RightAlt, {.down = true, .toggled = false});
-  ResetHeldKeys();
-  InitKeyboardState();
+  HeadlessMachine machine([](HeadlessPlatform& platform) {
+    platform.SetKeyState(PlatformKey::ScrollLock, {.down = false, .toggled = true});
+    platform.SetKeyState(PlatformKey::CapsLock, {.down = false, .toggled = true});
+    platform.SetKeyState(PlatformKey::LeftShift, {.down = true, .toggled = false});
+    platform.SetKeyState(PlatformKey::RightAlt, {.down = true, .toggled = false});
+  });
   EXPECT_EQ(Flags(), (FlagBytes{0x10 | 0x40 | 0x02 | 0x08, 0x00, 0x12}));
   EXPECT_FALSE(Paused());
   EXPECT_EQ(EndRequested.load(), 0);
@@ -331,10 +331,9 @@ TEST(InitKeyboardState, LockStatesAndHeldModifiers) {
 }
 
 TEST(InitKeyboardState, AScrollLockKeyHeldAtStartUpCountsAsItsFirstPress) {
-  HeadlessMachine machine;
-  machine.platform().SetKeyState(PlatformKey::ScrollLock, {.down = true, .toggled = false});
-  ResetHeldKeys();
-  InitKeyboardState();
+  HeadlessMachine machine([](HeadlessPlatform& platform) {
+    platform.SetKeyState(PlatformKey::ScrollLock, {.down = true, .toggled = false});
+  });
   EXPECT_TRUE(HeldKeysContain(kKeyScrollLock));
   EXPECT_TRUE(HeldKeysContain(kScrollLockOn));
   EXPECT_EQ(Flags(), (FlagBytes{0x10, 0x10, 0x10}));

@@ -3,30 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
-#include <new>
 
 #include "headless/headless_machine.h"
+#include "support/too_much_memory.h"
 
 namespace terrivox {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// The sanitizers' allocators report a request they cannot serve themselves
-// and end the process; the new-handler is never asked.
-constexpr bool kAllocatorAsksTheHandler = false;
-#else
-constexpr bool kAllocatorAsksTheHandler = true;
-#endif
-
-void* volatile allocated = nullptr;
-
-// A request no allocator can serve (half the address space), made so that
-// the compiler cannot drop it.
-void AskForTooMuch() {
-  volatile std::size_t size = std::numeric_limits<std::size_t>::max() / 2;
-  allocated = ::operator new(size);
-}
+using test_support::allocated;
+using test_support::AskForTooMuch;
+using test_support::kAllocatorAsksTheHandler;
 
 void ExpectOneOutOfMemoryBox(HeadlessMachine& machine, const char* caption) {
   EXPECT_EQ(machine.RunUntilHalt(), Halt::ProcessEnded);

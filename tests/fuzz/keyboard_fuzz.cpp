@@ -13,18 +13,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "headless/headless_machine.h"
 #include "keyboard_sequence.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // One machine for the whole run; each sequence resets the keyboard. This
-  // thread is its program thread: a key wait unwinds instead of blocking.
-  static terrivox::HeadlessMachine* const machine = [] {
-    auto* created = new terrivox::HeadlessMachine;
-    created->AdoptCallingThread();
-    return created;
-  }();
-  (void)machine;
+  // Each sequence on a fresh machine of its own.
   const std::string broken = terrivox::fuzz::PlayKeyboardSequence(data, size);
   if (!broken.empty()) {
     std::fprintf(stderr, "keyboard check failed: %s\n", broken.c_str());

@@ -16,7 +16,7 @@
 #include "frame/low_memory.h"
 #include "frame/run_state.h"
 #include "frame/runtime_errors.h"
-#include "headless/headless_platform.h"
+#include "headless/headless_machine.h"
 #include "host/keyboard_callbacks.h"
 #include "platform/thread_unwind.h"
 
@@ -90,7 +90,7 @@ class Sequence {
   explicit Sequence(HeadlessPlatform& platform) : platform_(platform) {}
 
   std::string Play(Input& input) {
-    Reset();
+    SetSegment(0, 1);  // the checks read the low memory
     while (!input.empty()) {
       const std::size_t at = input.position();
       const std::uint8_t kind = input.Byte();
@@ -102,19 +102,6 @@ class Sequence {
   }
 
  private:
-  void Reset() {
-    ResetHeldKeys();
-    EmptyKeyQueue();
-    ResetPresentation();
-    Suspended.store(0);
-    EventPending.store(0);
-    EndRequested.store(0);
-    ClearPendingError();
-    for (const PlatformKey key : kPlatformKeys) SetPlatformKey(key, {});
-    UpdateKeyboardFlags();
-    SetSegment(0, 1);
-  }
-
   void SetPlatformKey(PlatformKey key, PlatformKeyState state) { platform_.SetKeyState(key, state); }
 
   void Step(std::uint8_t kind, Input& input) {
@@ -241,10 +228,12 @@ class Sequence {
 }  // namespace
 
 std::string PlayKeyboardSequence(const std::uint8_t* data, std::size_t size) {
-  auto* platform = dynamic_cast<HeadlessPlatform*>(&ThePlatform());
-  if (platform == nullptr) return "no headless machine";
+  // A fresh machine, with no key down and every lock off; this thread is its
+  // program thread: a key wait unwinds instead of blocking.
+  HeadlessMachine machine;
+  machine.AdoptCallingThread();
   Input input(data, size);
-  Sequence sequence(*platform);
+  Sequence sequence(machine.platform());
   return sequence.Play(input);
 }
 

@@ -21,8 +21,8 @@
 // empty (after one press of Insert if Insert mode is on) and the flag bytes
 // clear.
 //
-// The caller provides the machine (HeadlessMachine with AdoptCallingThread);
-// the keyboard state is reset at the start of each sequence.
+// Each sequence plays on a fresh headless machine of its own, on the calling
+// thread.
 
 #include <cstddef>
 #include <cstdint>

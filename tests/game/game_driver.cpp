@@ -17,14 +17,12 @@ void ProbePlatform::SleepAwaitingKey(std::uint32_t milliseconds) {
   inner_->SleepAwaitingKey(milliseconds);
 }
 
-void ProbePlatform::RecordTone(double frequency, double ticks) {
-  inner_->RecordTone(frequency, ticks);
-  if (onTone) onTone(RecordedTone{frequency, ticks});
-}
-
 GameDriver::GameDriver() {
   probe_.Attach(machine_.platform());
   InstallPlatform(&probe_);
+  WatchRecordedTones([this](const RecordedTone& tone) {
+    if (probe_.onTone) probe_.onTone(tone);
+  });
 }
 
 Halt GameDriver::Start() { return StartRoutine([] { StartGame(); }); }

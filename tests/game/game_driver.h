@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "headless/headless_machine.h"
+#include "headless/recording_audio_library.h"
 
 namespace terrivox::game_test {
 
@@ -33,7 +34,7 @@ constexpr TimeOfDay kRedMovesFirst{10, 0, 1, 0};
 constexpr TimeOfDay kGreenMovesFirstAgain{10, 0, 2, 0};
 constexpr TimeOfDay kRedMovesFirstAgain{10, 0, 0, 0};
 
-// The game's tones as the headless platform records them.
+// The game's tones as the recording audio library keeps them.
 constexpr RecordedTone kTurnTone{1800, 4};
 constexpr RecordedTone kEndOfTurnPause{0, 40};
 constexpr RecordedTone kEdgeTone{300, 3};
@@ -43,7 +44,8 @@ constexpr RecordedTone kBattleEndPause{0, 60};
 constexpr RecordedTone kGameOverPause{0, 100};
 
 // Sees the program thread at its key waits and tones: the probes run on the
-// program thread, inside the statement that waits or plays.
+// program thread, inside the statement that waits or plays (the tones come
+// from the recording audio library).
 class ProbePlatform final : public Platform {
  public:
   void Attach(HeadlessPlatform& inner) { inner_ = &inner; }
@@ -66,7 +68,6 @@ class ProbePlatform final : public Platform {
     return inner_->ShowMessageBox(caption, text, buttons);
   }
   PlatformKeyState ReadKeyState(PlatformKey key) override { return inner_->ReadKeyState(key); }
-  void RecordTone(double frequency, double ticks) override;
   [[noreturn]] void EndProcess(int status) override { inner_->EndProcess(status); }
   void ReportStartupFailure(std::string_view reason) override { inner_->ReportStartupFailure(reason); }
 
@@ -104,7 +105,7 @@ class GameDriver {
   Halt StartBattle(int firstSide);
 
   // The tones recorded since the last call.
-  std::vector<RecordedTone> TakeTones() { return platform().TakeTones(); }
+  std::vector<RecordedTone> TakeTones() { return TakeRecordedTones(); }
 
  private:
   // Declared first: it outlives the machine's program thread.

@@ -5,14 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstddef>
 #include <cstdlib>
-#include <limits>
-#include <new>
 
 #include "frame/out_of_memory.h"
 #include "host/desktop_platform.h"
 #include "runtime/runtime_threads.h"
+#include "support/too_much_memory.h"
 
 namespace terrivox {
 namespace {
@@ -37,22 +35,8 @@ TEST(ArithmeticFault, EndsTheProcessWithStatusZero) {
       testing::ExitedWithCode(0), "");
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// The sanitizers' allocators report a request they cannot serve themselves
-// and end the process; the new-handler is never asked.
-constexpr bool kAllocatorAsksTheHandler = false;
-#else
-constexpr bool kAllocatorAsksTheHandler = true;
-#endif
-
-void* volatile allocated = nullptr;
-
-// A request no allocator can serve (half the address space), made so that
-// the compiler cannot drop it.
-void AskForTooMuch() {
-  volatile std::size_t size = std::numeric_limits<std::size_t>::max() / 2;
-  allocated = ::operator new(size);
-}
+using test_support::AskForTooMuch;
+using test_support::kAllocatorAsksTheHandler;
 
 // On the desktop the program thread's body ends the process with status 0
 // after the box (none can be shown without a display).

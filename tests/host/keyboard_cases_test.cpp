@@ -10,14 +10,11 @@
 #include <vector>
 
 #include "fuzz/keyboard_sequence.h"
-#include "headless/headless_machine.h"
 
 namespace terrivox {
 namespace {
 
 TEST(KeyboardCases, EverySequenceKeepsTheKeyboardsPromises) {
-  HeadlessMachine machine;
-  machine.AdoptCallingThread();
   std::vector<std::filesystem::path> cases;
   for (const auto& entry : std::filesystem::directory_iterator(TERRIVOX_KEYBOARD_CASES)) {
     cases.push_back(entry.path());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "frame/machine_record.h"
 #include "frame/runtime_errors.h"
 #include "platform/thread_unwind.h"
 #include "sound/audio_feeder.h"
@@ -53,7 +54,7 @@ TEST_F(AudioStream, NoDeviceEndsTheProcessWith111AndNoContextWith222) {
                {true, true, 111, kNoAudioDeviceReason}};
   for (const Case& c : cases) {
     HeadlessMachine fresh;
-    ResetAudioState();
+    ResetMachineRecords();  // the audio not yet started
     FailRecordedAudioStart(c.deviceFails, c.contextFails);
     EXPECT_THROW(StartAudio(), ThreadUnwind);
     EXPECT_EQ(fresh.platform().ExitStatus(), c.status);
