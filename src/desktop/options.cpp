@@ -8,7 +8,24 @@ namespace terrivox {
 
 namespace {
 
+void TakeComputerSides(ParsedOptions& parsed, std::span<const std::string_view> values) {
+  const std::string_view side = values[0];
+  if (side == "green") {
+    parsed.options.computer = ComputerSides::Green;
+  } else if (side == "red") {
+    parsed.options.computer = ComputerSides::Red;
+  } else if (side == "both") {
+    parsed.options.computer = ComputerSides::Both;
+  } else {
+    parsed.action = OptionsAction::BadUsage;
+    parsed.error = "option '--computer' takes red, green or both, not '" + std::string(side) + "'";
+  }
+}
+
 constexpr OptionRule kOptions[] = {
+    {"--computer", "SIDE", 1, 0,
+     "let the computer play SIDE: red, green, or both (a demonstration until a key is pressed)",
+     TakeComputerSides},
     {"--no-sound", "", 0, 0, "play without sound (the game keeps its pace)",
      [](ParsedOptions& parsed, std::span<const std::string_view>) { parsed.options.noSound = true; }},
     {"--help", "", 0, 0, "show this help and end",

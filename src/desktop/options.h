@@ -11,9 +11,15 @@
 
 namespace terrivox {
 
+// Which sides the computer plays.
+enum class ComputerSides { None, Green, Red, Both };
+
 // What the command line asks for. No option given: a game of two people at
 // one keyboard, with sound.
 struct Options {
+  // --computer: the computer plays these sides at the keyboard; both is a
+  // demonstration that runs until the person presses a key.
+  ComputerSides computer = ComputerSides::None;
   // The audio library's silent output instead of the sound card: the game
   // keeps its pace, the tones are not heard.
   bool noSound = false;

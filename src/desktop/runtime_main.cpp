@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <random>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "host/message_box_process.h"
 #include "host/openal_library.h"
 #include "host/window.h"
+#include "opponent/keyboard_typist.h"
 #include "runtime/runtime_startup.h"
 #include "sound/audio_library.h"
 
@@ -33,6 +35,11 @@ int RuntimeMain(int argc, char** argv, ProgramRoutine routine) {
   StartWindowLibrary(std::min(argc, 1), argv);
   PrepareRuntime(StartupOptions{});
   StartRuntimeThreads(routine);
+  if (const ComputerSides sides = parsed.options.computer; sides != ComputerSides::None) {
+    const bool green = sides == ComputerSides::Green || sides == ComputerSides::Both;
+    const bool red = sides == ComputerSides::Red || sides == ComputerSides::Both;
+    opponent::StartComputerAtKeyboard(opponent::ComputerTypist(green, red, std::random_device{}()));
+  }
   RunWindow(std::min(argc, 1), argv);
 }
 

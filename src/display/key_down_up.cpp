@@ -5,6 +5,7 @@
 #include "display/key_translation.h"
 #include "display/keyboard_flags.h"
 #include "display/presentation.h"
+#include "display/typed_keys.h"
 #include "display/window_wake.h"
 #include "frame/run_state.h"
 #include "platform/platform.h"
@@ -58,6 +59,8 @@ void KeyDown(KeyCode code) {
     return;
   }
 
+  // The person's keystroke; the layer that owns the keyboard may hold it back.
+  if (!PersonKeyAdmitted(code == kCharacterZero ? 0 : code)) return;
   const KeyCode translated = code == kCharacterZero ? 0 : code;
   if (translated == kKeyInsert && !repeat && !held.alt && !held.shift && !held.ctrl) {
     ToggleHeldKey(kInsertModeOn);

@@ -9,6 +9,9 @@
 //   Pause, Ctrl+Num Lock              pause it; the next key press resumes
 //   Alt+Enter                         the next presentation (CycleFullScreen)
 //
+// A press that would make a keystroke passes the person's key gate first
+// (typed_keys.h); the keys above never reach it.
+//
 // Called on the window thread, the presentation thread and at start-up.
 
 #include "display/key_codes.h"

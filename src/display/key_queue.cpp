@@ -1,5 +1,7 @@
 #include "display/key_queue.h"
 
+#include <mutex>
+
 #include "frame/low_memory.h"
 #include "frame/runtime_errors.h"
 #include "platform/platform.h"
@@ -13,6 +15,10 @@ std::uint8_t Advance(std::uint8_t position) {
   return position == kKeyQueueEnd ? kKeyQueueStart : static_cast<std::uint8_t>(position + 2);
 }
 
+// Producers take turns: each reads the tail, fills the slot and publishes
+// the next tail as one step. The consumer never takes it.
+std::mutex producerTurn;
+
 }  // namespace
 
 void EmptyKeyQueue() {
@@ -20,18 +26,20 @@ void EmptyKeyQueue() {
   LowMemory[kKeyQueueTail].store(kKeyQueueStart, std::memory_order_release);
 }
 
-void AppendKeystroke(Keystroke keystroke) {
+bool AppendKeystroke(Keystroke keystroke) {
+  const std::lock_guard<std::mutex> turn(producerTurn);
   const std::uint8_t tail = LowMemory[kKeyQueueTail].load(std::memory_order_relaxed);
   // Acquire: the consumer has finished reading a slot before it moved the
   // head past it, so the slot may be overwritten.
   const std::uint8_t head = LowMemory[kKeyQueueHead].load(std::memory_order_acquire);
   const std::uint8_t next = Advance(tail);
-  if (next == head) return;  // full
+  if (next == head) return false;  // full
   SetLowMemoryByte(kKeyQueueBase + tail, keystroke.character);
   SetLowMemoryByte(kKeyQueueBase + tail + 1, keystroke.scan);
   // Release: the slot bytes are visible before the new tail.
   LowMemory[kKeyQueueTail].store(next, std::memory_order_release);
   WakeProgramThread();
+  return true;
 }
 
 std::string ReadKey() {

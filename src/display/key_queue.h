@@ -1,9 +1,10 @@
 #pragma once
 // The KeyQueue: the 16-slot PC keyboard buffer inside LowMemory.
 // Head at 1050, tail at 1052 (offsets relative to 1024, even values 30 to
-// 60), slots from 1054. One producer (KeyDown) writes the slots and then
-// publishes the tail; one consumer (ReadKey, and the program's own pokes of
-// the head) reads the tail, then the slot. No lock is taken.
+// 60), slots from 1054. Producers (KeyDown, and the typed keys of another
+// player) take turns under a small lock among themselves to write a slot
+// and then publish the tail; the one consumer (ReadKey, and the program's
+// own pokes of the head) reads the tail, then the slot, and takes no lock.
 //
 // Head and tail are plain bytes: a value outside 30 to 60 written by the
 // program is not corrected. The queue then works at 1024 + that value and
@@ -27,8 +28,9 @@ constexpr std::uint8_t kKeyQueueEnd = 60;
 void EmptyKeyQueue();
 
 // Stores the keystroke at the tail and publishes the new tail; drops it
-// silently when the queue is full (15 keystrokes). Producer side.
-void AppendKeystroke(Keystroke keystroke);
+// when the queue is full (15 keystrokes) and answers false. Producer side,
+// any thread.
+bool AppendKeystroke(Keystroke keystroke);
 
 // The next keystroke: empty, one character, or the character 0 and the scan
 // code of an extended key. Yields the processor once. Consumer side.

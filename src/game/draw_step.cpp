@@ -3,6 +3,7 @@
 // colour in a straight line, and charges the fuel.
 
 #include "game/cursor_moves.h"
+#include "game/field_rules.h"
 #include "game/game_drawing.h"
 #include "game/game_flow.h"
 #include "game/game_keys.h"
@@ -36,18 +37,8 @@ void ChargeFuel(int side) {
   GameState& g = Game();
   SideState& mover = g.sides[side];
   float factor;
-  if (g.colorUnderMove == 0) {
-    factor = g.blackCost;
-  } else if (g.colorUnderMove == OwnColor(side)) {
-    factor = g.ownCost;
-  } else if (g.colorUnderMove == OpponentColor(side)) {
-    factor = g.enemyCost;
-  } else {
-    return;
-  }
-  const Extended cost = g.chargeDiagonal == 1 ? static_cast<Extended>(g.diagonalFactor) * factor
-                                              : static_cast<Extended>(factor);
-  mover.fuel = static_cast<float>(mover.fuel - cost);
+  if (!StepCostFactor(g.colorUnderMove, OwnColor(side), OpponentColor(side), g, &factor)) return;
+  mover.fuel = FuelAfterStep(mover.fuel, factor, g.chargeDiagonal == 1, g.diagonalFactor);
   Done(kChargeFuel);
 }
 
@@ -80,9 +71,7 @@ Jump DrawStep(int side) {
   mover.cursorY += step.dy;
   const float x = mover.cursorX;
   const float y = mover.cursorY;
-  const bool joins = PixelAt(x + 2, y + 3) == own || PixelAt(x + 4, y + 3) == own ||
-                     PixelAt(x + 3, y + 4) == own || PixelAt(x + 3, y + 2) == own;
-  g.chargeDiagonal = joins ? 0 : 1;
+  g.chargeDiagonal = JoinsStraight(PixelAt, x, y, own) ? 0 : 1;
   Done(kDrawStep.connection);
   ToggleCursor(side);
   Done(kDrawStep.cursor);

@@ -1,5 +1,7 @@
 #include "game/game_flow.h"
 
+#include "game/game_view.h"
+
 namespace terrivox::game {
 
 Jump RunStage(Jump jump) {
@@ -20,7 +22,10 @@ Jump RunStage(Jump jump) {
 }
 
 void RunGame(Jump from) {
-  for (Jump jump = from;;) jump = RunStage(jump);
+  for (Jump jump = from;;) {
+    PublishStage(jump);
+    jump = RunStage(jump);
+  }
 }
 
 }  // namespace terrivox::game

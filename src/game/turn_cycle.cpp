@@ -2,6 +2,7 @@
 // ShowFuel prints the fuel and ends the turn when it is spent; EndTurn clears
 // the side's markers and hands over to the other side.
 
+#include "game/field_rules.h"
 #include "game/game_drawing.h"
 #include "game/game_flow.h"
 #include "game/game_keys.h"
@@ -83,8 +84,7 @@ void ShowTerritoryFigure(int side) {
   const std::int32_t row = PanelRow(side);
   PrintAt(row, 34, "     ");
   Done(kFigures.clearTerritory);
-  const Extended tenths = static_cast<Extended>(Game().sides[side].territory) * 10;
-  PrintFigureAt(row, 34, static_cast<float>(FloorValue(static_cast<float>(tenths)) / 10));
+  PrintFigureAt(row, 34, TerritoryFigure(Game().sides[side].territory));
   Done(kFigures.territory);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 #include "screen/screen_image.h"
 #include "sound/tone_queue.h"
+#include "support/console_input.h"
 
 namespace terrivox {
 namespace {
@@ -90,11 +91,7 @@ std::string RunAndDescribe(std::string_view script) {
   console::RegisterGameCommands(commands);
   {
     console::Interpreter interpreter(machine, commands);
-    while (!script.empty()) {
-      const std::size_t end = script.find('\n');
-      if (!interpreter.RunLine(script.substr(0, end), out)) break;
-      script = end == std::string_view::npos ? std::string_view() : script.substr(end + 1);
-    }
+    testing::RunLines(interpreter, script, out);
   }
 
   const ScreenImage& page = DrawingPage();

@@ -64,6 +64,37 @@ TEST_P(CommandLineTest, ReadsAsItShould) {
 INSTANTIATE_TEST_SUITE_P(Options, CommandLineTest, testing::ValuesIn(kCommandLines),
                          [](const testing::TestParamInfo<CommandLine>& info) { return info.param.name; });
 
+// --- Who plays ---
+
+TEST(Options, TheComputerPlaysRedGreenOrBoth) {
+  const struct {
+    std::vector<const char*> arguments;
+    ComputerSides sides;
+    std::string error;
+  } cases[] = {
+      {{}, ComputerSides::None, ""},
+      {{"--computer", "red"}, ComputerSides::Red, ""},
+      {{"--computer=green"}, ComputerSides::Green, ""},
+      {{"--no-sound", "--computer", "both"}, ComputerSides::Both, ""},
+      {{"--computer", "red", "--computer", "green"}, ComputerSides::Green, ""},
+      {{"--computer"}, ComputerSides::None, "option '--computer' needs SIDE"},
+      {{"--computer", "--no-sound"}, ComputerSides::None, "option '--computer' needs SIDE"},
+      {{"--computer", "blue"}, ComputerSides::None, "option '--computer' takes red, green or both, not 'blue'"},
+      {{"--computer", "Red"}, ComputerSides::None, "option '--computer' takes red, green or both, not 'Red'"},
+      {{"--computer", "red", "green"}, ComputerSides::Red, "unexpected argument 'green'"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string_view> arguments = Words(c.arguments);
+    const ParsedOptions parsed = ParseOptions(arguments);
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(parsed.action, c.error.empty() ? OptionsAction::Play : OptionsAction::BadUsage);
+    EXPECT_EQ(parsed.error, c.error);
+    if (c.error.empty()) {
+      EXPECT_EQ(parsed.options.computer, c.sides);
+    }
+  }
+}
+
 // --- What the program says ---
 
 struct Answer {
@@ -113,7 +144,8 @@ TEST(OptionsUsage, NamesEveryOptionOnALineOfItsOwn) {
   const std::string usage = UsageText();
   EXPECT_EQ(usage.rfind("Usage: terrivox [OPTION]...\n", 0), 0u) << usage;
   for (const OptionRule& rule : ProgramOptions()) {
-    EXPECT_NE(usage.find("\n  " + std::string(rule.name) + "  "), std::string::npos) << rule.name << " in:\n" << usage;
+    const std::string left = std::string(rule.name) + (rule.values.empty() ? "" : " " + std::string(rule.values));
+    EXPECT_NE(usage.find("\n  " + left + "  "), std::string::npos) << left << " in:\n" << usage;
     EXPECT_NE(usage.find(std::string(rule.help) + "\n"), std::string::npos) << rule.help << " in:\n" << usage;
   }
   for (const char* name : {"--help", "--version", "--no-sound"}) {

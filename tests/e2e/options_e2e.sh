@@ -2,7 +2,7 @@
 # The real program's command line, with no display: --help and --version
 # answer on standard output with status 0, an unknown option is one line and
 # the usage on standard error with status 2, all before any window opens;
-# --no-sound plays to the silent output whatever driver the environment
+# a bad value of --computer likewise; --no-sound plays to the silent output whatever driver the environment
 # names (so the start goes on to the window, which fails for want of a
 # display: status 1, not the missing audio device's 111).
 #
@@ -51,7 +51,7 @@ expect() {
 run help 0 -- --help
 usage=$(cat "$scratch/help.out")
 expect help "the first line" "$(head -n 1 <<<"$usage")" "Usage: terrivox [OPTION]..."
-for option in --no-sound --help --version; do
+for option in --computer --no-sound --help --version; do
   grep -q -- "^  $option " <<<"$usage" || {
     echo "help: $option is not in the usage"
     failures=$((failures + 1))
@@ -68,6 +68,12 @@ expect unknown "standard error" "$(cat "$scratch/unknown.err")" "terrivox: unkno
 $usage"
 expect unknown "standard output" "$(cat "$scratch/unknown.out")" ""
 
+run computer-side 2 -- --computer blue
+expect computer-side "standard error" "$(cat "$scratch/computer-side.err")" "terrivox: option '--computer' takes red, green or both, not 'blue'
+$usage"
+run computer-alone 2 -- --computer
+expect computer-alone "standard error" "$(head -n 1 "$scratch/computer-alone.err")" "terrivox: option '--computer' needs SIDE"
+
 run no-sound 1 ALSOFT_DRIVERS=no-such-driver -- --no-sound
 expect no-sound "standard error" "$(grep '^terrivox: ' "$scratch/no-sound.err" | grep -c window)" 1
 
@@ -75,4 +81,4 @@ if [ "$failures" -gt 0 ]; then
   echo "options: $failures failed"
   exit 1
 fi
-echo "options: help, version, an unknown option and --no-sound as they should be"
+echo "options: help, version, an unknown option, --computer's values and --no-sound as they should be"

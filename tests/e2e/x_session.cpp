@@ -356,8 +356,14 @@ WindowManager::WindowManager(XServer& server) {
 
 WindowManager::~WindowManager() { StopChild(pid_, kTerminateGraceMs); }
 
-GameProcess::GameProcess(const std::string& executable, const XServer& server, bool captureOutput) {
-  const char* argv[] = {executable.c_str(), nullptr};
+GameProcess::GameProcess(const std::string& executable, const XServer& server, bool captureOutput)
+    : GameProcess(executable, server, GameStart{.arguments = {}, .captureOutput = captureOutput}) {}
+
+GameProcess::GameProcess(const std::string& executable, const XServer& server, const GameStart& start) {
+  const bool captureOutput = start.captureOutput;
+  std::vector<const char*> argv = {executable.c_str()};
+  for (const std::string& argument : start.arguments) argv.push_back(argument.c_str());
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   int pipeFds[2] = {-1, -1};
@@ -369,7 +375,7 @@ GameProcess::GameProcess(const std::string& executable, const XServer& server, b
     // Its lines (a probe's reports) mean nothing in the test's output.
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   }
-  pid_ = Spawn(argv, {"DISPLAY=" + server.name(), "ALSOFT_DRIVERS=null"}, &actions);
+  pid_ = Spawn(argv.data(), {"DISPLAY=" + server.name(), "ALSOFT_DRIVERS=null"}, &actions);
   posix_spawn_file_actions_destroy(&actions);
   if (pipeFds[1] >= 0) close(pipeFds[1]);
   if (output_ >= 0) fcntl(output_, F_SETFL, fcntl(output_, F_GETFL) | O_NONBLOCK);

@@ -114,12 +114,20 @@ class WindowManager {
   bool ready_ = false;
 };
 
+// How a game process is started besides its executable and display.
+struct GameStart {
+  std::vector<std::string> arguments;
+  // Standard output to ReadLine (else thrown away).
+  bool captureOutput = false;
+};
+
 class GameProcess {
  public:
   // Starts the executable on the server's display, with a silent audio
   // device; with `captureOutput` its standard output comes to ReadLine,
   // otherwise it is thrown away (its standard error stays the test's).
   GameProcess(const std::string& executable, const XServer& server, bool captureOutput = false);
+  GameProcess(const std::string& executable, const XServer& server, const GameStart& start);
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;

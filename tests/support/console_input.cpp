@@ -112,18 +112,23 @@ std::string RunConsoleScript(std::string_view script) {
     machine.platform().SetSleepBudget(kScriptTimeBudgetMilliseconds);
     console::SetConsoleMachine(&machine);
     console::Interpreter interpreter(machine, Commands());
-    std::size_t line = 0;
-    while (!script.empty()) {
-      const std::size_t end = script.find('\n');
-      const std::string_view text = script.substr(0, end);
-      script = end == std::string_view::npos ? std::string_view() : script.substr(end + 1);
-      ++line;
-      if (!interpreter.RunLine(text, printed)) break;
-      CheckMachine(line);
-    }
+    RunLines(interpreter, script, printed, CheckMachine);
     console::SetConsoleMachine(nullptr);
   }
   return printed.str();
+}
+
+void RunLines(console::Interpreter& interpreter, std::string_view script, std::ostream& out,
+              const std::function<void(std::size_t)>& afterLine) {
+  std::size_t line = 0;
+  while (!script.empty()) {
+    const std::size_t end = script.find('\n');
+    const std::string_view text = script.substr(0, end);
+    script = end == std::string_view::npos ? std::string_view() : script.substr(end + 1);
+    ++line;
+    if (!interpreter.RunLine(text, out)) break;
+    if (afterLine) afterLine(line);
+  }
 }
 
 }  // namespace terrivox::testing

@@ -6,8 +6,14 @@
 // standard error (the fuzzer records the input; a test fails).
 
 #include <cstdint>
+#include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
+
+namespace terrivox::console {
+class Interpreter;
+}
 
 namespace terrivox::testing {
 
@@ -17,5 +23,11 @@ constexpr std::uint64_t kScriptTimeBudgetMilliseconds = 600'000;
 
 // Runs the script; answers what it printed.
 std::string RunConsoleScript(std::string_view script);
+
+// Runs the script's lines through the interpreter one at a time, until one
+// ends the console; `afterLine`, when given, runs after each with its
+// number (from 1).
+void RunLines(console::Interpreter& interpreter, std::string_view script, std::ostream& out,
+              const std::function<void(std::size_t)>& afterLine = {});
 
 }  // namespace terrivox::testing

@@ -23,7 +23,11 @@ int main() {
   Interpreter interpreter(machine, table);
   std::string text;
   while (std::getline(std::cin, text)) {
-    if (!interpreter.RunLine(text, std::cout)) break;
+    // Each answer as soon as its line has run, also into a pipe: a program
+    // may drive the console line by line.
+    const bool goesOn = interpreter.RunLine(text, std::cout);
+    std::cout.flush();
+    if (!goesOn) break;
   }
   return 0;
 }
