@@ -42,18 +42,28 @@ bool AppendKeystroke(Keystroke keystroke) {
   return true;
 }
 
-std::string ReadKey() {
-  if (ErrorPending()) return {};
+bool ReadKeystroke(Keystroke* keystroke) {
+  if (ErrorPending()) return false;
   YieldProcessor();
   const std::uint8_t head = LowMemory[kKeyQueueHead].load(std::memory_order_relaxed);
   // Acquire: pairs with the producer's release of the tail.
   const std::uint8_t tail = LowMemory[kKeyQueueTail].load(std::memory_order_acquire);
-  if (head == tail) return {};
-  const char character = static_cast<char>(LowMemoryByte(kKeyQueueBase + head));
-  const char scan = static_cast<char>(LowMemoryByte(kKeyQueueBase + head + 1));
-  std::string keystroke = (character != 0 || scan == 0) ? std::string(1, character) : std::string{'\0', scan};
+  if (head == tail) return false;
+  keystroke->character = LowMemoryByte(kKeyQueueBase + head);
+  keystroke->scan = LowMemoryByte(kKeyQueueBase + head + 1);
   LowMemory[kKeyQueueHead].store(Advance(head), std::memory_order_release);
-  return keystroke;
+  return true;
+}
+
+std::string KeystrokeText(Keystroke keystroke) {
+  const auto character = static_cast<char>(keystroke.character);
+  if (character != 0 || keystroke.scan == 0) return std::string(1, character);
+  return std::string{'\0', static_cast<char>(keystroke.scan)};
+}
+
+std::string ReadKey() {
+  Keystroke keystroke;
+  return ReadKeystroke(&keystroke) ? KeystrokeText(keystroke) : std::string{};
 }
 
 }  // namespace terrivox

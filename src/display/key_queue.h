@@ -36,4 +36,11 @@ bool AppendKeystroke(Keystroke keystroke);
 // code of an extended key. Yields the processor once. Consumer side.
 std::string ReadKey();
 
+// The same read with both bytes of the keystroke as the queue holds them;
+// false (nothing read) when the queue is empty or an error is pending.
+bool ReadKeystroke(Keystroke* keystroke);
+
+// A keystroke as ReadKey gives it.
+std::string KeystrokeText(Keystroke keystroke);
+
 }  // namespace terrivox

@@ -1,6 +1,7 @@
 #include "display/read_keys.h"
 
 #include "display/key_queue.h"
+#include "display/key_tap.h"
 #include "frame/run_state.h"
 #include "frame/runtime_errors.h"
 #include "frame/statement_check.h"
@@ -19,8 +20,12 @@ std::string ReadKeys(std::int32_t count, std::int32_t fileNumber, std::uint32_t 
   if (count == 0) return {};
   std::string result;
   while (true) {
-    const std::string keystroke = ReadKey();
-    if (!keystroke.empty()) result.push_back(keystroke[0]);
+    Keystroke keystroke;
+    if (ReadKeystroke(&keystroke)) {
+      TellKeyRead(keystroke);
+      // The first character alone: an extended key gives its character 0.
+      result.push_back(static_cast<char>(keystroke.character));
+    }
     // During a shutdown the keys read so far are all there is.
     if (StopProgramSet()) return result;
     if (result.size() >= static_cast<std::size_t>(count)) return result;

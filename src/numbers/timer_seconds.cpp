@@ -3,8 +3,8 @@
 #include <cfloat>
 
 #include "frame/runtime_errors.h"
-#include "numbers/day_clock.h"
 #include "numbers/numeric_conversion.h"
+#include "numbers/timer_tap.h"
 
 namespace terrivox {
 
@@ -17,7 +17,7 @@ double TimerSeconds(double accuracy, std::uint32_t given) {
   if (ErrorPending()) return 0;
   const bool accuracyGiven = (given & kAccuracyGiven) != 0;
   // Evaluated in extended precision, stored as doubles where noted.
-  const auto seconds = static_cast<double>(static_cast<Extended>(DayMilliseconds()) / 1000);
+  const auto seconds = static_cast<double>(static_cast<Extended>(TimerDayMilliseconds()) / 1000);
   double stepsPerSecond = 18.2;
   if (accuracyGiven) {
     // An accuracy that is not a finite positive number, or one so fine that
