@@ -39,7 +39,7 @@ void TellKeyRead(Keystroke keystroke) {
   if (tap != nullptr) tap(keystroke);
 }
 
-void TypeKeystroke(Keystroke keystroke) { AppendKeystroke(keystroke); }
+bool TypeKeystroke(Keystroke keystroke) { return AppendKeystroke(keystroke); }
 
 bool KeyboardCanProduce(Keystroke keystroke) {
   static const std::array<bool, 65536> producible = ProducibleKeystrokes();

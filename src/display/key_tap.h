@@ -26,10 +26,10 @@ void InstallKeyReadTap(KeyReadTap tap);
 // ReadKeys' report of a keystroke read.
 void TellKeyRead(Keystroke keystroke);
 
-// Queues a keystroke as it stands (no translation, no modifiers, past the
-// person's key gate): a recorded keystroke played back. Dropped when the
-// queue is full.
-void TypeKeystroke(Keystroke keystroke);
+// Queues a keystroke as it stands (no translation, no modifiers, never held
+// back by the person's key gate): a recorded keystroke played back. False
+// when the queue is full (the keystroke is dropped). Any thread.
+bool TypeKeystroke(Keystroke keystroke);
 
 // Whether the keyboard can make the keystroke: the KeyTranslation of some
 // character or extended key under some modifiers gives it.
