@@ -45,3 +45,13 @@ mkdir -p "$corpus" build-fuzz/findings
 cp tests/fuzz/keyboard_cases/* "$corpus"/
 ./build-fuzz/tests/fuzz/keyboard_fuzz -max_total_time="$seconds" -timeout=5 -max_len=512 \
   -artifact_prefix=build-fuzz/findings/keyboard- -print_final_stats=1 "$@" "$corpus"
+
+# Replay files. The kept corpus in tests/fuzz/corpus/replay_files seeds the
+# run and runs in the unit tests; to keep what a run found:
+#   build-fuzz/tests/fuzz/replay_file_fuzz -merge=1 tests/fuzz/corpus/replay_files build-fuzz/corpus/replay_files
+cmake --build build-fuzz -j2 --target replay_file_fuzz
+replay_corpus=build-fuzz/corpus/replay_files
+mkdir -p "$replay_corpus" build-fuzz/findings
+./build-fuzz/tests/fuzz/replay_file_fuzz -max_total_time="$seconds" -timeout=10 -max_len=4096 -rss_limit_mb=4096 \
+  -dict=tests/fuzz/replay_file.dict -artifact_prefix=build-fuzz/findings/replay- -print_final_stats=1 "$@" \
+  "$replay_corpus" tests/fuzz/corpus/replay_files

@@ -12,6 +12,7 @@
 namespace terrivox {
 class HeadlessMachine;
 class HeadlessPlatform;
+enum class Halt;
 }
 
 namespace terrivox::console {
@@ -85,6 +86,16 @@ void RegisterScreenCommands(CommandTable& table);
 void RegisterNumberCommands(CommandTable& table);
 void RegisterSoundCommands(CommandTable& table);
 void RegisterGameCommands(CommandTable& table);
+void RegisterReplayCommands(CommandTable& table);
+
+// The game on the console's machine (game_commands.cpp). StartConsoleGame
+// starts it on the machine's program thread and runs it to its first halt;
+// RequireNoGame refuses an operation that starts one while one runs;
+// FollowGameHalt ends the console like an operation that ends the program
+// once the game has parked or ended the process.
+Halt StartConsoleGame();
+void RequireNoGame(std::string_view name);
+void FollowGameHalt(Halt halt, std::string_view name);
 
 // While a game started with PlayGame runs, its thread is the program thread:
 // operations that would read keys, wait or play tones on the console's own

@@ -19,6 +19,7 @@ int main() {
   CommandTable table;
   RegisterMachineCommands(table);
   RegisterGameCommands(table);
+  RegisterReplayCommands(table);
 
   Interpreter interpreter(machine, table);
   std::string text;

@@ -46,16 +46,7 @@ constexpr std::unique_ptr<opponent::Typist>& computer = gameRecord->computer;
 // The computer's seed in the console: its games replay the same.
 constexpr std::uint32_t kComputerSeed = 1;
 
-// Ends the console like an operation that ends the program, once the game
-// has parked or ended the process.
-void FollowHalt(Halt halt, std::string_view name) {
-  switch (halt) {
-    case Halt::AwaitingKey: return;
-    case Halt::Parked: throw ThreadUnwind{ThreadUnwind::Reason::Parked};
-    case Halt::ProcessEnded: throw ThreadUnwind{ThreadUnwind::Reason::ProcessEnded};
-    case Halt::Running: throw UsageError{std::string(name) + ": the game did not come back to a key wait"};
-  }
-}
+void FollowHalt(Halt halt, std::string_view name) { FollowGameHalt(halt, name); }
 
 void RequireGame(std::string_view name) {
   if (!gameStarted) throw UsageError{std::string(name) + ": no game is running (start one with PlayGame)"};
@@ -80,7 +71,7 @@ Halt PressKey(std::uint32_t code) {
 }
 
 void DoPlayGame(const Line& line, std::string&) {
-  if (gameStarted) throw UsageError{"PlayGame: a game is running already"};
+  RequireNoGame("PlayGame");
   bool plays[2] = {false, false};
   if (line.has(0)) {
     const std::string& side = line.Word(0);
@@ -90,7 +81,6 @@ void DoPlayGame(const Line& line, std::string&) {
       throw UsageError{"PlayGame: the computer plays red, green or both, not '" + side + "'"};
     }
   }
-  gameStarted = true;
   if (plays[game::kGreen] || plays[game::kRed]) {
     auto player = [](bool plays) -> std::unique_ptr<opponent::Player> {
       if (!plays) return nullptr;
@@ -99,12 +89,7 @@ void DoPlayGame(const Line& line, std::string&) {
     computer = std::make_unique<opponent::Typist>(player(plays[game::kGreen]), player(plays[game::kRed]),
                                                   opponent::TypistOptions{.demonstration = plays[0] && plays[1]});
   }
-  HeadlessMachine& machine = ConsoleMachine();
-  // The game's thread becomes the program thread; its key waits hand
-  // control back here instead of unwinding.
-  machine.platform().SetKeyWaitsUnwind(false);
-  machine.Start([] { StartGame(); });
-  FollowHalt(machine.RunUntilHalt(), "PlayGame");
+  FollowHalt(StartConsoleGame(), "PlayGame");
   RunComputer("PlayGame");
 }
 
@@ -152,11 +137,35 @@ void DoGameStatus(const Line&, std::string& output) {
 // What may run on the console's thread beside a waiting game: operations
 // that neither wait nor read keys.
 constexpr std::string_view kBesideGame[] = {
-    "GameStatus", "KeyDown", "KeyUp", "PeekByte", "Press", "ReadPixel", "SavePage", "SaveSound",
+    "EndRecord", "GameStatus", "KeyDown", "KeyUp", "PeekByte", "Press", "ReadPixel", "ReplayStatus", "SavePage",
+    "SaveSound",
     "SetClock", "ShowBytes", "TextCursor", "TimerSeconds", "Type",
 };
 
 }  // namespace
+
+void FollowGameHalt(Halt halt, std::string_view name) {
+  switch (halt) {
+    case Halt::AwaitingKey: return;
+    case Halt::Parked: throw ThreadUnwind{ThreadUnwind::Reason::Parked};
+    case Halt::ProcessEnded: throw ThreadUnwind{ThreadUnwind::Reason::ProcessEnded};
+    case Halt::Running: throw UsageError{std::string(name) + ": the game did not come back to a key wait"};
+  }
+}
+
+void RequireNoGame(std::string_view name) {
+  if (gameStarted) throw UsageError{std::string(name) + ": a game is running already"};
+}
+
+Halt StartConsoleGame() {
+  gameStarted = true;
+  HeadlessMachine& machine = ConsoleMachine();
+  // The game's thread becomes the program thread; its key waits hand
+  // control back here instead of unwinding.
+  machine.platform().SetKeyWaitsUnwind(false);
+  machine.Start([] { StartGame(); });
+  return machine.RunUntilHalt();
+}
 
 bool RefusedBesideGame(std::string_view name, std::string* message) {
   if (!gameStarted) return false;

@@ -1,0 +1,14 @@
+#pragma once
+// The replay reader's harness, shared by its fuzz target and the unit test
+// that replays the fuzz corpus: parses a file's bytes and aborts, with a
+// message, on an answer no file may get (an accepted file with an event the
+// reader must refuse, or one that reads differently once written again; a
+// refusal without a message naming its line).
+
+#include <string_view>
+
+namespace terrivox::testing {
+
+void CheckReplayReading(std::string_view bytes);
+
+}  // namespace terrivox::testing
