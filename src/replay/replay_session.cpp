@@ -47,9 +47,17 @@ std::string TurnName(TurnStart start) {
   return "battle " + std::to_string(start.battle) + " turn " + std::to_string(start.turn);
 }
 
-// With the lock held: the playback stops following the file.
+// With the lock held: the playback stops following the file, saying where.
 void Part(const std::string& why) {
-  if (player.parted.empty()) player.parted = why;
+  if (!player.parted.empty()) return;
+  player.parted = player.lastTurn.battle == 0 ? why + " (before the first turn)"
+                                              : why + " (after " + TurnName(player.lastTurn) + ")";
+}
+
+// With the lock held: the screens differ at a turn's start.
+void PartAt(TurnStart start, std::uint32_t line, const std::string& how) {
+  if (!player.parted.empty()) return;
+  player.parted = "the screens part at " + TurnName(start) + " (" + Line(line) + ")" + (how.empty() ? "" : ": " + how);
 }
 
 std::uint64_t RecordingTime() {
@@ -71,7 +79,6 @@ void CheckWriter() {
 
 void PlayerKeyRead(Keystroke keystroke, const std::optional<TurnStart>& start, std::uint64_t pageHash) {
   if (!player.parted.empty()) return;
-  if (start) player.lastTurn = *start;
   if (!player.typed) {
     Part("the program read a key the file does not hold (" + std::to_string(keystroke.character) + " " +
          std::to_string(keystroke.scan) + ")");
@@ -88,27 +95,26 @@ void PlayerKeyRead(Keystroke keystroke, const std::optional<TurnStart>& start, s
   }
   if (player.options.checkPages) {
     if (start && !turn) {
-      Part(TurnName(*start) + " starts at " + Line(typed.line) + ", where the file has no turn line");
+      PartAt(*start, typed.line, "the turn starts before the file's");
       return;
     }
     if (!start && turn) {
-      Part(Line(turn->line) + ": " + TurnName({turn->battle, turn->turn}) +
-           " should start here, but the program is within a turn");
+      PartAt({turn->battle, turn->turn}, turn->line, "the file's turn starts within a turn of the game");
       return;
     }
     if (start && turn) {
       if (turn->battle != start->battle || turn->turn != start->turn) {
-        Part(Line(turn->line) + ": the file has " + TurnName({turn->battle, turn->turn}) + " where the program starts " +
-             TurnName(*start));
+        PartAt(*start, turn->line, "the file has " + TurnName({turn->battle, turn->turn}) + " there");
         return;
       }
       if (turn->pageHash != pageHash) {
-        Part("the screens part at " + TurnName(*start) + " (" + Line(turn->line) + ")");
+        PartAt(*start, turn->line, "");
         return;
       }
       ++player.played;
     }
   }
+  if (start) player.lastTurn = *start;
   ++player.played;
 }
 

@@ -1,12 +1,15 @@
 #include "replay/turn_watch.h"
 
-#include "game/game_state.h"
+#include "game/game_view.h"
 
 namespace terrivox::replay {
 
 GameMoment CurrentGameMoment() {
-  const game::GameState& g = game::Game();
-  return {true, static_cast<std::int64_t>(g.turnNumber)};
+  // On the program thread, within the game's read of a key: the stage that
+  // reads it, and the turn counter.
+  const game::StageView stage = game::CurrentStage();
+  return {stage.started && stage.stage == game::Stage::KeyLoop,
+          static_cast<std::int64_t>(game::ViewGame().turnNumber)};
 }
 
 void TurnWatch::TimerRead() {

@@ -149,7 +149,7 @@ TEST_F(ReplaySession, TheTimerReadWhereTheFileHoldsAKeyPartsThePlayback) {
   std::string problem;
   ASSERT_TRUE(ParseReplay("terrivox-replay 1\nkey 32 57 0\nkey 110 49 0\nkey 32 57 0\n", &replay, &problem));
   PlayBack(replay);
-  EXPECT_EQ(Progress().parted, "the program reads the timer where line 4 holds a key");
+  EXPECT_EQ(Progress().parted, "the program reads the timer where line 4 holds a key (before the first turn)");
 }
 
 std::vector<std::string> reports;

@@ -262,8 +262,9 @@ void LongBattle(const std::string& path, int test, int greenLimit, const LanePla
 // A few turns of everything a turn may hold: the instruction pages, steps
 // in every direction, quick moves, the viewer off and on, keys typed ahead
 // and flushed, "^" ignored with the pen down, moves refused at the edge, a
-// square drawn and painted, a turn ended by running out of fuel. The
-// recording ends at a key wait within a battle.
+// square drawn and painted, a line across the enemy's square that runs out
+// of fuel (where it ends depends on the enemy colour's cost). The recording
+// ends at a key wait within a battle.
 void ShortBattle(const std::string& path) {
   GameDriver driver;
   Script script(driver);
@@ -276,7 +277,14 @@ void ShortBattle(const std::string& path) {
   script.Keys(" 4444^ UD^");  // Red: "^" with the pen down is no end
   script.Keys("LLLLL4U^");    // Green: at the left edge, the moves are refused
   script.Keys(" 6666222244448888 3p^");  // Red: a square, painted from inside
-  script.Keys(" " + std::string(45, '9'));  // Green runs out of fuel on the way up
+  const float turn = Script::Turn();
+  script.MoveTo(kGreen, 262, 117);
+  script.Keys(" ");
+  // Through Red's square until the fuel runs out.
+  for (int steps = 0; Script::Turn() == turn; ++steps) {
+    if (steps == 100) Fail("Green's fuel did not run out");
+    script.Keys("6");
+  }
   script.Keys("7");  // Red's first key
   Finish(path);
 }
