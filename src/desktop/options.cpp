@@ -1,12 +1,16 @@
 #include "desktop/options.h"
 
 #include <algorithm>
+#include <charconv>
 #include <ostream>
 #include <vector>
 
 namespace terrivox {
 
 namespace {
+
+ParsedOptions Bad(std::string error);
+std::string Quoted(std::string_view text);
 
 void TakeComputerSides(ParsedOptions& parsed, std::span<const std::string_view> values) {
   const std::string_view side = values[0];
@@ -17,8 +21,44 @@ void TakeComputerSides(ParsedOptions& parsed, std::span<const std::string_view> 
   } else if (side == "both") {
     parsed.options.computer = ComputerSides::Both;
   } else {
-    parsed.action = OptionsAction::BadUsage;
-    parsed.error = "option '--computer' takes red, green or both, not '" + std::string(side) + "'";
+    parsed = Bad("option '--computer' takes red, green or both, not " + Quoted(side));
+  }
+}
+
+// A file name: any word but an empty one.
+bool TakeFile(ParsedOptions& parsed, std::string_view name, std::string_view value, std::string* file) {
+  if (value.empty()) {
+    parsed = Bad("option " + Quoted(name) + " needs FILE");
+    return false;
+  }
+  *file = std::string(value);
+  return true;
+}
+
+constexpr double kSlowestReplay = 0.1;
+constexpr double kFastestReplay = 100;
+
+void TakeReplaySpeed(ParsedOptions& parsed, std::span<const std::string_view> values) {
+  const std::string_view text = values[0];
+  double speed = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), speed);
+  if (error != std::errc() || end != text.data() + text.size() || !(speed >= kSlowestReplay && speed <= kFastestReplay)) {
+    parsed = Bad("option '--replay-speed' needs a number from 0.1 to 100, not " + Quoted(text));
+    return;
+  }
+  parsed.options.replaySpeed = speed;
+  parsed.options.replaySpeedGiven = true;
+}
+
+// What the options say together.
+void CheckTogether(ParsedOptions& parsed) {
+  const Options& options = parsed.options;
+  if (options.replaySpeedGiven && options.replayPath.empty()) {
+    parsed = Bad("option '--replay-speed' goes with '--replay'");
+  } else if (!options.replayPath.empty() && !options.recordPath.empty()) {
+    parsed = Bad("options '--record' and '--replay' do not go together");
+  } else if (!options.replayPath.empty() && options.computer != ComputerSides::None) {
+    parsed = Bad("options '--computer' and '--replay' do not go together");
   }
 }
 
@@ -28,6 +68,15 @@ constexpr OptionRule kOptions[] = {
      TakeComputerSides},
     {"--no-sound", "", 0, 0, "play without sound (the game keeps its pace)",
      [](ParsedOptions& parsed, std::span<const std::string_view>) { parsed.options.noSound = true; }},
+    {"--record", "FILE", 1, 0, "record the game to FILE (else every game is kept in the recordings folder)",
+     [](ParsedOptions& parsed, std::span<const std::string_view> values) {
+       TakeFile(parsed, "--record", values[0], &parsed.options.recordPath);
+     }},
+    {"--replay", "FILE", 1, 0, "play the recorded game in FILE back in the window; any key ends it",
+     [](ParsedOptions& parsed, std::span<const std::string_view> values) {
+       TakeFile(parsed, "--replay", values[0], &parsed.options.replayPath);
+     }},
+    {"--replay-speed", "N", 1, 0, "play the recording back N times as fast (0.1 to 100)", TakeReplaySpeed},
     {"--help", "", 0, 0, "show this help and end",
      [](ParsedOptions& parsed, std::span<const std::string_view>) { parsed.action = OptionsAction::ShowHelp; }},
     {"--version", "", 0, 0, "show the name and version and end",
@@ -89,6 +138,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> arguments, std::spa
     rule->take(parsed, values);
     if (parsed.action != OptionsAction::Play) return parsed;
   }
+  CheckTogether(parsed);
   return parsed;
 }
 

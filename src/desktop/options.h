@@ -23,6 +23,14 @@ struct Options {
   // The audio library's silent output instead of the sound card: the game
   // keeps its pace, the tones are not heard.
   bool noSound = false;
+  // Where the game is recorded; empty: the recordings folder, under a name
+  // of the date and time (every game is recorded).
+  std::string recordPath;
+  // A recording to play back in the window instead of a game of people.
+  std::string replayPath;
+  // How many times faster than recorded the playback goes.
+  double replaySpeed = 1;
+  bool replaySpeedGiven = false;
 };
 
 enum class OptionsAction {

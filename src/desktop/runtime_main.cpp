@@ -1,17 +1,22 @@
 #include "desktop/runtime_main.h"
 
 #include <algorithm>
+#include <ctime>
 #include <iostream>
 #include <random>
 #include <string_view>
 #include <vector>
 
+#include "desktop/game_recording.h"
 #include "desktop/options.h"
+#include "desktop/screenshot.h"
+#include "desktop/window_playback.h"
 #include "host/desktop_platform.h"
 #include "host/message_box_process.h"
 #include "host/openal_library.h"
 #include "host/window.h"
 #include "opponent/keyboard_typist.h"
+#include "replay/replay_file.h"
 #include "runtime/runtime_startup.h"
 #include "sound/audio_library.h"
 
@@ -24,7 +29,17 @@ int RuntimeMain(int argc, char** argv, ProgramRoutine routine) {
   const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
   const ParsedOptions parsed = ParseOptions(arguments);
   if (const int status = AnswerCommandLine(parsed, std::cout, std::cerr); status >= 0) return status;
-  if (parsed.options.noSound) ChooseSilentAudioOutput();
+  const Options& options = parsed.options;
+  // A recording to play back is read whole before anything opens.
+  replay::Replay recording;
+  if (!options.replayPath.empty()) {
+    std::string problem;
+    if (!replay::LoadReplay(options.replayPath, &recording, &problem)) {
+      std::cerr << "terrivox: " << problem << std::endl;
+      return kExitBadUsage;
+    }
+  }
+  if (options.noSound) ChooseSilentAudioOutput();
 
   static DesktopPlatform platform;
   InstallPlatform(&platform);
@@ -34,6 +49,12 @@ int RuntimeMain(int argc, char** argv, ProgramRoutine routine) {
   // program's name alone: the options are ours.
   StartWindowLibrary(std::min(argc, 1), argv);
   PrepareRuntime(StartupOptions{});
+  if (!options.replayPath.empty()) {
+    StartWindowPlayback(std::move(recording), options.replaySpeed);
+  } else if (!StartGameRecording(options, std::time(nullptr)).empty()) {
+    platform.SetBeforeEnd(EndGameRecording);
+  }
+  InstallScreenshotKey();
   StartRuntimeThreads(routine);
   if (const ComputerSides sides = parsed.options.computer; sides != ComputerSides::None) {
     const bool green = sides == ComputerSides::Green || sides == ComputerSides::Both;

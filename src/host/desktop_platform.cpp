@@ -85,7 +85,11 @@ PlatformKeyState DesktopPlatform::ReadKeyState(PlatformKey key) { return ReadX11
 
 bool DesktopPlatform::LockKeyOn(PlatformKey key) { return X11LockKeyOn(key); }
 
+void DesktopPlatform::SetBeforeEnd(void (*hook)()) { beforeEnd_.store(hook, std::memory_order_release); }
+
 void DesktopPlatform::EndProcess(int status) {
+  // Taken: a second thread that ends the process meanwhile does not run it again.
+  if (void (*hook)() = beforeEnd_.exchange(nullptr, std::memory_order_acq_rel)) hook();
   std::fflush(nullptr);
   // _exit: the window thread is still inside the event loop; running static
   // destructors and library exit handlers under it would race.

@@ -26,11 +26,17 @@ class DesktopPlatform final : public Platform {
   [[noreturn]] void EndProcess(int status) override;
   void ReportStartupFailure(std::string_view reason) override;
 
+  // Runs once, on the thread that ends the process, before the process ends
+  // (whichever way the program ends: its end, the close, an error dialog):
+  // the layer above closes its files there. nullptr removes it.
+  void SetBeforeEnd(void (*hook)());
+
  private:
   std::int64_t startNanoseconds_;
   // 1 once the program thread has been woken and has not yet waited: its
   // next SleepAwaitingKey returns at once and takes the 1 back.
   std::atomic<std::uint32_t> programWoken_{0};
+  std::atomic<void (*)()> beforeEnd_{nullptr};
 };
 
 }  // namespace terrivox

@@ -2,6 +2,8 @@
 
 #include <GL/freeglut.h>
 
+#include <atomic>
+
 namespace terrivox {
 
 static_assert(kShiftModifier == GLUT_ACTIVE_SHIFT && kCtrlModifier == GLUT_ACTIVE_CTRL &&
@@ -35,7 +37,21 @@ constexpr GlutSpecialKey kSpecialKeys[] = {
 // X11 is set while Num Lock is on; that bit means nothing here.
 int WindowModifiers() { return glutGetModifiers() & (kShiftModifier | kCtrlModifier | kAltModifier); }
 
+// Plugged in by the window's owner; read on the window thread.
+std::atomic<PictureKeyAction> pictureKeyAction{nullptr};
+
+// Whether the key is the picture key, taken by its action.
+bool TakenAsPictureKey(SpecialKey key, bool press) {
+  if (key != SpecialKey::F12) return false;
+  const PictureKeyAction action = pictureKeyAction.load(std::memory_order_acquire);
+  if (action == nullptr) return false;
+  if (press) action();
+  return true;
+}
+
 }  // namespace
+
+void InstallPictureKey(PictureKeyAction action) { pictureKeyAction.store(action, std::memory_order_release); }
 
 std::optional<SpecialKey> GlutSpecialKeyOf(int glutKey) {
   for (const GlutSpecialKey& special : kSpecialKeys) {
@@ -50,11 +66,13 @@ KeyCode SpecialKeyCode(int glutKey) {
 }
 
 void SpecialKeyDown(int glutKey) {
-  if (const std::optional<SpecialKey> key = GlutSpecialKeyOf(glutKey)) SpecialKeyDown(*key);
+  const std::optional<SpecialKey> key = GlutSpecialKeyOf(glutKey);
+  if (key && !TakenAsPictureKey(*key, true)) SpecialKeyDown(*key);
 }
 
 void SpecialKeyUp(int glutKey) {
-  if (const std::optional<SpecialKey> key = GlutSpecialKeyOf(glutKey)) SpecialKeyUp(*key);
+  const std::optional<SpecialKey> key = GlutSpecialKeyOf(glutKey);
+  if (key && !TakenAsPictureKey(*key, false)) SpecialKeyUp(*key);
 }
 
 void KeyboardDownCallback(unsigned char key, int, int) { CharacterKeyDown(key, WindowModifiers()); }

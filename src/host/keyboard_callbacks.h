@@ -19,6 +19,13 @@ KeyCode SpecialKeyCode(int glutKey);
 void SpecialKeyDown(int glutKey);
 void SpecialKeyUp(int glutKey);
 
+// The picture key: with an action installed, F12 runs it (on the window
+// thread) and never reaches the keyboard, so the game reads no key and plays
+// no tone for it; without one, F12 is a key like the others. The layer that
+// owns the window installs it; nullptr removes it.
+using PictureKeyAction = void (*)();
+void InstallPictureKey(PictureKeyAction action);
+
 // The four callbacks to register with the window library.
 void KeyboardDownCallback(unsigned char key, int x, int y);
 void KeyboardUpCallback(unsigned char key, int x, int y);

@@ -1,5 +1,6 @@
 #include "replay/replay_session.h"
 
+#include <chrono>
 #include <mutex>
 #include <optional>
 
@@ -36,7 +37,7 @@ struct PlayerState {
 
 // One lock for both: the taps take it on the program thread, the drivers on
 // theirs. Never held while the program waits.
-std::mutex sessionLock;
+std::timed_mutex sessionLock;
 RecorderState recorder;
 PlayerState player;
 TurnWatch watch;
@@ -119,7 +120,7 @@ void PlayerKeyRead(Keystroke keystroke, const std::optional<TurnStart>& start, s
 }
 
 void OnKeyRead(Keystroke keystroke) {
-  const std::lock_guard<std::mutex> guard(sessionLock);
+  const std::lock_guard<std::timed_mutex> guard(sessionLock);
   const std::optional<TurnStart> start = watch.KeyRead(CurrentGameMoment());
   const std::uint64_t pageHash = start ? VisiblePageHash() : 0;
   if (player.active) PlayerKeyRead(keystroke, start, pageHash);
@@ -131,7 +132,7 @@ void OnKeyRead(Keystroke keystroke) {
 }
 
 void OnTimerRead(std::uint32_t dayMilliseconds) {
-  const std::lock_guard<std::mutex> guard(sessionLock);
+  const std::lock_guard<std::timed_mutex> guard(sessionLock);
   watch.TimerRead();
   if (recorder.active) {
     recorder.writer.Timer(dayMilliseconds, RecordingTime());
@@ -140,7 +141,7 @@ void OnTimerRead(std::uint32_t dayMilliseconds) {
 }
 
 bool SupplyTimer(std::uint32_t* dayMilliseconds) {
-  const std::lock_guard<std::mutex> guard(sessionLock);
+  const std::lock_guard<std::timed_mutex> guard(sessionLock);
   if (!player.active || !player.parted.empty()) return false;
   const std::vector<ReplayEvent>& events = player.replay.events;
   if (player.cursor >= events.size()) return false;  // past the file's end the clock answers
@@ -169,7 +170,7 @@ void UpdateTaps() {
 
 bool StartRecording(const std::string& path, std::time_t when, std::string_view programVersion,
                     std::string* problem, RecordingFailureReport report) {
-  const std::lock_guard<std::mutex> guard(sessionLock);
+  const std::lock_guard<std::timed_mutex> guard(sessionLock);
   if (!recorder.writer.Open(path, when, programVersion, problem)) return false;
   if (!player.active) watch = TurnWatch{};
   recorder.active = true;
@@ -182,12 +183,12 @@ bool StartRecording(const std::string& path, std::time_t when, std::string_view 
 }
 
 bool Recording() {
-  const std::lock_guard<std::mutex> guard(sessionLock);
+  const std::lock_guard<std::timed_mutex> guard(sessionLock);
   return recorder.active;
 }
 
 void EndRecording() {
-  const std::lock_guard<std::mutex> guard(sessionLock);
+  const std::lock_guard<std::timed_mutex> guard(sessionLock);
   if (!recorder.active) return;
   recorder.writer.End(RecordingTime());
   CheckWriter();
@@ -195,15 +196,23 @@ void EndRecording() {
   UpdateTaps();
 }
 
+void EndRecordingAtExit(std::uint32_t waitMilliseconds) {
+  std::unique_lock<std::timed_mutex> guard(sessionLock, std::chrono::milliseconds(waitMilliseconds));
+  if (!guard.owns_lock() || !recorder.active) return;
+  recorder.writer.End(RecordingTime());
+  recorder.active = false;
+  UpdateTaps();
+}
+
 void CutRecording() {
-  const std::lock_guard<std::mutex> guard(sessionLock);
+  const std::lock_guard<std::timed_mutex> guard(sessionLock);
   recorder.writer.Close();
   recorder.active = false;
   UpdateTaps();
 }
 
 void StartPlayback(Replay replay, PlaybackOptions options) {
-  const std::lock_guard<std::mutex> guard(sessionLock);
+  const std::lock_guard<std::timed_mutex> guard(sessionLock);
   player = PlayerState{};
   player.active = true;
   player.replay = std::move(replay);
@@ -213,12 +222,12 @@ void StartPlayback(Replay replay, PlaybackOptions options) {
 }
 
 bool PlayingBack() {
-  const std::lock_guard<std::mutex> guard(sessionLock);
+  const std::lock_guard<std::timed_mutex> guard(sessionLock);
   return player.active;
 }
 
 bool NextPlaybackKey(Keystroke* keystroke, std::uint64_t* at) {
-  const std::lock_guard<std::mutex> guard(sessionLock);
+  const std::lock_guard<std::timed_mutex> guard(sessionLock);
   if (!player.active || !player.parted.empty() || player.typed) return false;
   const std::vector<ReplayEvent>& events = player.replay.events;
   while (player.cursor < events.size() && events[player.cursor].kind == EventKind::Turn) {
@@ -251,12 +260,12 @@ bool NextPlaybackKey(Keystroke* keystroke, std::uint64_t* at) {
 }
 
 bool PlaybackKeyPending() {
-  const std::lock_guard<std::mutex> guard(sessionLock);
+  const std::lock_guard<std::timed_mutex> guard(sessionLock);
   return player.typed.has_value();
 }
 
 PlaybackProgress Progress() {
-  const std::lock_guard<std::mutex> guard(sessionLock);
+  const std::lock_guard<std::timed_mutex> guard(sessionLock);
   PlaybackProgress progress;
   progress.played = player.played;
   progress.total = player.replay.events.size();
@@ -268,7 +277,7 @@ PlaybackProgress Progress() {
 }
 
 void StopPlayback() {
-  const std::lock_guard<std::mutex> guard(sessionLock);
+  const std::lock_guard<std::timed_mutex> guard(sessionLock);
   player.active = false;
   UpdateTaps();
 }

@@ -41,6 +41,10 @@ bool StartRecording(const std::string& path, std::time_t when, std::string_view 
 bool Recording();
 // Writes the end line and closes the file.
 void EndRecording();
+// The same as the process ends, from any thread: gives up (leaving the file
+// as a kill would, every finished turn kept) when the recording stays busy
+// for longer than the wait, rather than hold up the end.
+void EndRecordingAtExit(std::uint32_t waitMilliseconds);
 // Closes the file without an end line, as a program killed leaves it.
 void CutRecording();
 

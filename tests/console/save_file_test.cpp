@@ -3,7 +3,7 @@
 // the failing call (its output must not meet the limit), and with a private
 // copy of the /dev/full device node.
 
-#include "save_file.h"
+#include "replay/save_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -71,7 +71,7 @@ class SaveFileTest : public ::testing::Test {
 TEST_F(SaveFileTest, WritesANewFileWithTheUsualMode) {
   const std::string path = Path("new.txt");
   std::string problem;
-  ASSERT_TRUE(console::SaveFile(path, [](std::FILE* file, std::string*) { return WriteBytes(file, 3); }, &problem))
+  ASSERT_TRUE(SaveFile(path, [](std::FILE* file, std::string*) { return WriteBytes(file, 3); }, &problem))
       << problem;
   EXPECT_EQ(Contents(path), "xxx");
   const mode_t mask = umask(0);
@@ -89,14 +89,14 @@ TEST_F(SaveFileTest, AFailedWriteLeavesAnExistingFileAsItWas) {
   bool saved = true;
   std::string problem;
   WithFileSizeLimit(64, [&] {
-    saved = console::SaveFile(path, [](std::FILE* file, std::string*) { return WriteBytes(file, 1000); }, &problem);
+    saved = SaveFile(path, [](std::FILE* file, std::string*) { return WriteBytes(file, 1000); }, &problem);
   });
   EXPECT_FALSE(saved);
   EXPECT_EQ(problem, "cannot write " + path + ": File too large");
   EXPECT_EQ(Contents(path), "the old contents");
   EXPECT_EQ(FilesInFolder(), 1u);  // no temporary file is left behind
   // A write that succeeds replaces it and keeps its mode.
-  ASSERT_TRUE(console::SaveFile(path, [](std::FILE* file, std::string*) { return WriteBytes(file, 2); }, &problem));
+  ASSERT_TRUE(SaveFile(path, [](std::FILE* file, std::string*) { return WriteBytes(file, 2); }, &problem));
   EXPECT_EQ(Contents(path), "xx");
   struct stat status{};
   ASSERT_EQ(stat(path.c_str(), &status), 0);
@@ -109,7 +109,7 @@ TEST_F(SaveFileTest, AFailureOnlyTheCloseSeesIsReported) {
   bool saved = true;
   std::string problem;
   WithFileSizeLimit(1, [&] {
-    saved = console::SaveFile(path, [](std::FILE* file, std::string*) { return WriteBytes(file, 3); }, &problem);
+    saved = SaveFile(path, [](std::FILE* file, std::string*) { return WriteBytes(file, 3); }, &problem);
   });
   EXPECT_FALSE(saved);
   EXPECT_EQ(problem, "cannot write " + path + ": File too large");
@@ -121,7 +121,7 @@ TEST_F(SaveFileTest, ADeviceIsWrittenInPlaceAndNeverRemoved) {
   const std::string path = Path("full");
   if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "cannot make a device node here";
   std::string problem;
-  EXPECT_FALSE(console::SaveFile(path, [](std::FILE* file, std::string*) { return WriteBytes(file, 100); }, &problem));
+  EXPECT_FALSE(SaveFile(path, [](std::FILE* file, std::string*) { return WriteBytes(file, 100); }, &problem));
   EXPECT_EQ(problem, "cannot write " + path + ": No space left on device");
   struct stat status{};
   ASSERT_EQ(lstat(path.c_str(), &status), 0);

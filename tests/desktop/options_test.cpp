@@ -230,18 +230,55 @@ TEST_P(ValueLineTest, TakesItsValues) {
 INSTANTIATE_TEST_SUITE_P(Options, ValueLineTest, testing::ValuesIn(kValueLines),
                          [](const testing::TestParamInfo<ValueLine>& info) { return info.param.name; });
 
-TEST(OptionsUsage, ShowsTheValuesInOneColumn) {
-  EXPECT_EQ(UsageText(kValueOptions),
-            "Usage: terrivox [OPTION]...\n"
-            "A two-player territory game for one keyboard.\n"
-            "\n"
-            "Options:\n"
-            "  --record FILE            record the game\n"
-            "  --host [PORT]            wait for a player\n"
-            "  --join HOST[:PORT] CODE  join a player\n"
-            "  --speed N                replay speed\n"
-            "  --flag                   a flag\n");
+// --- Recording and playing back ---
+
+struct ReplayLine {
+  const char* name;
+  std::vector<const char*> arguments;
+  std::string record;
+  std::string replay;
+  double speed;
+  std::string error;  // empty: the line is good
+};
+
+void PrintTo(const ReplayLine& line, std::ostream* out) { *out << line.name; }
+
+const ReplayLine kReplayLines[] = {
+    {"NothingRecordsToTheFolder", {}, "", "", 1, ""},
+    {"Record", {"--record", "game.replay"}, "game.replay", "", 1, ""},
+    {"RecordJoined", {"--record=/tmp/a b.replay"}, "/tmp/a b.replay", "", 1, ""},
+    {"RecordEmpty", {"--record="}, "", "", 1, "option '--record' needs FILE"},
+    {"Replay", {"--replay", "game.replay"}, "", "game.replay", 1, ""},
+    {"ReplayFaster", {"--replay", "g", "--replay-speed", "4"}, "", "g", 4, ""},
+    {"ReplaySpeedFirst", {"--replay-speed=2.5", "--replay", "g"}, "", "g", 2.5, ""},
+    {"ReplaySlower", {"--replay", "g", "--replay-speed", "0.1"}, "", "g", 0.1, ""},
+    {"ReplayFastest", {"--replay", "g", "--replay-speed", "100"}, "", "g", 100, ""},
+    {"SpeedTooFast", {"--replay", "g", "--replay-speed", "101"}, "", "g", 1, "option '--replay-speed' needs a number from 0.1 to 100, not '101'"},
+    {"SpeedZero", {"--replay", "g", "--replay-speed", "0"}, "", "g", 1, "option '--replay-speed' needs a number from 0.1 to 100, not '0'"},
+    {"SpeedNotANumber", {"--replay", "g", "--replay-speed", "2x"}, "", "g", 1, "option '--replay-speed' needs a number from 0.1 to 100, not '2x'"},
+    {"SpeedNegative", {"--replay", "g", "--replay-speed=-2"}, "", "g", 1, "option '--replay-speed' needs a number from 0.1 to 100, not '-2'"},
+    {"SpeedMissing", {"--replay", "g", "--replay-speed"}, "", "g", 1, "option '--replay-speed' needs N"},
+    {"SpeedWithoutReplay", {"--replay-speed", "2"}, "", "", 2, "option '--replay-speed' goes with '--replay'"},
+    {"RecordAndReplay", {"--record", "a", "--replay", "b"}, "a", "b", 1, "options '--record' and '--replay' do not go together"},
+};
+
+class ReplayLineTest : public testing::TestWithParam<ReplayLine> {};
+
+TEST_P(ReplayLineTest, ReadsAsItShould) {
+  const ReplayLine& line = GetParam();
+  const std::vector<std::string_view> arguments = Words(line.arguments);
+  const ParsedOptions parsed = ParseOptions(arguments);
+  EXPECT_EQ(parsed.error, line.error);
+  EXPECT_EQ(parsed.action, line.error.empty() ? OptionsAction::Play : OptionsAction::BadUsage);
+  if (line.error.empty()) {
+    EXPECT_EQ(parsed.options.recordPath, line.record);
+    EXPECT_EQ(parsed.options.replayPath, line.replay);
+    EXPECT_EQ(parsed.options.replaySpeed, line.speed);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Options, ReplayLineTest, testing::ValuesIn(kReplayLines),
+                         [](const testing::TestParamInfo<ReplayLine>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace terrivox

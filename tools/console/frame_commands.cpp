@@ -4,7 +4,7 @@
 #include "display/presentation.h"
 #include "frame/exit_program.h"
 #include "frame/runtime_errors.h"
-#include "page_png.h"
+#include "replay/page_png.h"
 #include "screen/screen_mode.h"
 
 namespace terrivox::console {

@@ -16,7 +16,7 @@
 #include "console.h"
 #include "headless/recording_audio_library.h"
 #include "platform/platform.h"
-#include "save_file.h"
+#include "replay/save_file.h"
 #include "sound/audio_stream.h"
 #include "sound/play_tone.h"
 #include "sound/sound_table.h"

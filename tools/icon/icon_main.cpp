@@ -17,7 +17,7 @@
 #include "game/battle_setup.h"
 #include "game/game_state.h"
 #include "headless/headless_machine.h"
-#include "page_png.h"
+#include "replay/page_png.h"
 #include "screen/block_copy.h"
 #include "screen/draw_line.h"
 #include "screen/screen_mode.h"
@@ -59,7 +59,7 @@ int WriteIcons(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     std::string problem;
-    if (!console::SavePageRegionPng((directory / "terrivox.png").string(), 0, 0, kPatch, kPatch, size.scale,
+    if (!SavePageRegionPng((directory / "terrivox.png").string(), 0, 0, kPatch, kPatch, size.scale,
                                     &problem)) {
       std::fprintf(stderr, "terrivox-icon: %s\n", problem.c_str());
       return 1;

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-namespace terrivox::console {
+namespace terrivox {
 
 // `write` puts the contents into the open file and answers false (with a
 // message in *problem) when it cannot. False with a message when the file
@@ -20,4 +20,4 @@ namespace terrivox::console {
 bool SaveFile(const std::string& path, const std::function<bool(std::FILE*, std::string*)>& write,
               std::string* problem);
 
-}  // namespace terrivox::console
+}  // namespace terrivox

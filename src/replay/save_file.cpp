@@ -1,4 +1,4 @@
-#include "save_file.h"
+#include "replay/save_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace terrivox::console {
+namespace terrivox {
 
 namespace {
 
@@ -88,4 +88,4 @@ bool SaveFile(const std::string& path, const std::function<bool(std::FILE*, std:
   return true;
 }
 
-}  // namespace terrivox::console
+}  // namespace terrivox
