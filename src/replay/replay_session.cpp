@@ -243,7 +243,23 @@ bool NextPlaybackKey(Keystroke* keystroke, std::uint64_t* at) {
     player.pendingTurn = turn;
   }
   if (player.cursor == events.size()) {
-    if (player.pendingTurn) Part(Line(player.pendingTurn->line) + ": a turn line with no key after it");
+    // A file cut off after a turn line: the program waits at that turn's
+    // start, and its page can be checked while it waits.
+    if (player.pendingTurn) {
+      const ReplayEvent turn = *player.pendingTurn;
+      player.pendingTurn.reset();
+      const std::optional<TurnStart> start = watch.WouldStart(CurrentGameMoment());
+      if (!start) {
+        PartAt({turn.battle, turn.turn}, turn.line, "the file's turn starts within a turn of the game");
+      } else if (start->battle != turn.battle || start->turn != turn.turn) {
+        PartAt(*start, turn.line, "the file has " + TurnName({turn.battle, turn.turn}) + " there");
+      } else if (turn.pageHash != VisiblePageHash()) {
+        PartAt(*start, turn.line, "");
+      } else {
+        player.lastTurn = *start;
+        ++player.played;
+      }
+    }
     return false;
   }
   const ReplayEvent& next = events[player.cursor];

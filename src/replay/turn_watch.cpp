@@ -17,14 +17,20 @@ void TurnWatch::TimerRead() {
   battleFresh_ = true;
 }
 
-std::optional<TurnStart> TurnWatch::KeyRead(GameMoment moment) {
+std::optional<TurnStart> TurnWatch::WouldStart(GameMoment moment) const {
   if (!moment.inTurn || battles_ == 0) return std::nullopt;
   if (!battleFresh_ && moment.turnCount == turnCount_) return std::nullopt;
-  battleFresh_ = false;
-  turnCount_ = moment.turnCount;
   // The counter stands one above the turn during the turn's keys.
   const std::int64_t turn = moment.turnCount - 1;
-  last_ = {battles_, turn >= 1 ? static_cast<std::uint32_t>(turn) : 1u};
+  return TurnStart{battles_, turn >= 1 ? static_cast<std::uint32_t>(turn) : 1u};
+}
+
+std::optional<TurnStart> TurnWatch::KeyRead(GameMoment moment) {
+  const std::optional<TurnStart> start = WouldStart(moment);
+  if (!start) return std::nullopt;
+  battleFresh_ = false;
+  turnCount_ = moment.turnCount;
+  last_ = *start;
   return last_;
 }
 

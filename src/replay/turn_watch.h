@@ -32,6 +32,8 @@ class TurnWatch {
   void TimerRead();
   // A key is read at this moment: the turn that starts with it, if one does.
   std::optional<TurnStart> KeyRead(GameMoment moment);
+  // The turn that a key read now would start, if one would; nothing changes.
+  std::optional<TurnStart> WouldStart(GameMoment moment) const;
   // The last turn started, {0, 0} before the first.
   TurnStart last() const { return last_; }
 

@@ -16,6 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace terrivox::e2e {
@@ -356,18 +359,39 @@ WindowManager::WindowManager(XServer& server) {
 
 WindowManager::~WindowManager() { StopChild(pid_, kTerminateGraceMs); }
 
+namespace {
+
+GameStart WithOutput(bool captureOutput) {
+  GameStart start;
+  start.captureOutput = captureOutput;
+  return start;
+}
+
+}  // namespace
+
 GameProcess::GameProcess(const std::string& executable, const XServer& server, bool captureOutput)
-    : GameProcess(executable, server, GameStart{.arguments = {}, .captureOutput = captureOutput}) {}
+    : GameProcess(executable, server, WithOutput(captureOutput)) {}
 
 GameProcess::GameProcess(const std::string& executable, const XServer& server, const GameStart& start) {
-  const bool captureOutput = start.captureOutput;
-  std::vector<const char*> argv = {executable.c_str()};
+  char scratch[] = "/tmp/terrivox-e2e-game-XXXXXX";
+  if (mkdtemp(scratch) != nullptr) scratch_ = scratch;
+  std::vector<const char*> argv{executable.c_str()};
   for (const std::string& argument : start.arguments) argv.push_back(argument.c_str());
   argv.push_back(nullptr);
+  std::vector<std::string> environment{"DISPLAY=" + server.name(), "ALSOFT_DRIVERS=null"};
+  const bool stateGiven = std::any_of(start.environment.begin(), start.environment.end(), [](const std::string& change) {
+    return change == "XDG_STATE_HOME" || change.rfind("XDG_STATE_HOME=", 0) == 0;
+  });
+  if (!stateGiven && !scratch_.empty()) environment.push_back("XDG_STATE_HOME=" + scratch_);
+  environment.insert(environment.end(), start.environment.begin(), start.environment.end());
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (start.captureErrors && !scratch_.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (scratch_ + "/standard-error").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   int pipeFds[2] = {-1, -1};
-  if (captureOutput && pipe2(pipeFds, O_CLOEXEC) == 0) {
+  if (start.captureOutput && pipe2(pipeFds, O_CLOEXEC) == 0) {
     // dup2 leaves the child's copy open across exec; both originals close.
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     output_ = pipeFds[0];
@@ -375,7 +399,7 @@ GameProcess::GameProcess(const std::string& executable, const XServer& server, c
     // Its lines (a probe's reports) mean nothing in the test's output.
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   }
-  pid_ = Spawn(argv.data(), {"DISPLAY=" + server.name(), "ALSOFT_DRIVERS=null"}, &actions);
+  pid_ = Spawn(argv.data(), environment, &actions);
   posix_spawn_file_actions_destroy(&actions);
   if (pipeFds[1] >= 0) close(pipeFds[1]);
   if (output_ >= 0) fcntl(output_, F_SETFL, fcntl(output_, F_GETFL) | O_NONBLOCK);
@@ -384,6 +408,15 @@ GameProcess::GameProcess(const std::string& executable, const XServer& server, c
 GameProcess::~GameProcess() {
   if (!status_) StopChild(pid_, 0);
   if (output_ >= 0) close(output_);
+  if (!scratch_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch_, ignored);
+  }
+}
+
+std::string GameProcess::ErrorOutput() const {
+  std::ifstream file(scratch_ + "/standard-error", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 std::optional<std::string> GameProcess::ReadLine(int timeoutMs) {

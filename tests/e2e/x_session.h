@@ -117,15 +117,22 @@ class WindowManager {
 // How a game process is started besides its executable and display.
 struct GameStart {
   std::vector<std::string> arguments;
+  // Environment changes ("NAME=VALUE", or "NAME" to remove one).
+  std::vector<std::string> environment;
   // Standard output to ReadLine (else thrown away).
   bool captureOutput = false;
+  // Standard error to ErrorOutput (else the test's own).
+  bool captureErrors = false;
 };
 
 class GameProcess {
  public:
   // Starts the executable on the server's display, with a silent audio
-  // device; with `captureOutput` its standard output comes to ReadLine,
-  // otherwise it is thrown away (its standard error stays the test's).
+  // device and a scratch folder of its own as $XDG_STATE_HOME (the
+  // recordings of its games go there and with the process object, unless
+  // the start names another); with `captureOutput` its standard output
+  // comes to ReadLine, otherwise it is thrown away (its standard error stays
+  // the test's).
   GameProcess(const std::string& executable, const XServer& server, bool captureOutput = false);
   GameProcess(const std::string& executable, const XServer& server, const GameStart& start);
   ~GameProcess();
@@ -140,8 +147,13 @@ class GameProcess {
   // The next line of the captured output, without its line break; nothing
   // when no whole line came within the timeout or the output has ended.
   std::optional<std::string> ReadLine(int timeoutMs);
+  // The standard error written so far, with GameStart::captureErrors.
+  std::string ErrorOutput() const;
+  // The scratch folder: $XDG_STATE_HOME unless the start named another.
+  const std::string& scratch() const { return scratch_; }
 
  private:
+  std::string scratch_;
   pid_t pid_ = -1;
   std::optional<int> status_;
   int output_ = -1;     // read end of the output pipe

@@ -144,6 +144,28 @@ TEST_F(ReplaySession, AFileCutOffPlaysWhatItHolds) {
   EXPECT_EQ(Progress().parted, "");
 }
 
+TEST_F(ReplaySession, AFileCutOffAfterATurnLineChecksThatTurnsStart) {
+  RecordBattle();
+  Replay replay = Load();
+  // A kill between the turn line and its key's line: the last turn line
+  // ends the file.
+  std::size_t lastTurn = 0;
+  for (std::size_t at = 0; at < replay.events.size(); ++at) {
+    if (replay.events[at].kind == EventKind::Turn) lastTurn = at;
+  }
+  replay.events.resize(lastTurn + 1);
+  replay.ended = false;
+  PlayBack(replay);
+  EXPECT_EQ(Progress().parted, "");
+  EXPECT_TRUE(Progress().finished);
+  EXPECT_EQ(Progress().played, Progress().total);
+  EXPECT_EQ(Progress().lastTurn, (TurnStart{1, 3}));
+  // The same with a page that differs.
+  replay.events.back().pageHash ^= 1;
+  PlayBack(replay);
+  EXPECT_EQ(Progress().parted.rfind("the screens part at battle 1 turn 3 (line ", 0), 0u) << Progress().parted;
+}
+
 TEST_F(ReplaySession, TheTimerReadWhereTheFileHoldsAKeyPartsThePlayback) {
   Replay replay;
   std::string problem;

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -45,12 +46,20 @@ Program::Program(const std::string& executable, const std::string& displayName, 
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_ = e2e::Spawn(argv, {"DISPLAY=" + displayName, "ALSOFT_DRIVERS=null"}, &actions);
+  // The recordings of its games go to a scratch folder, not the home folder.
+  char scratch[] = "/tmp/terrivox-stress-state-XXXXXX";
+  if (mkdtemp(scratch) != nullptr) stateFolder_ = scratch;
+  pid_ = e2e::Spawn(argv, {"DISPLAY=" + displayName, "ALSOFT_DRIVERS=null", "XDG_STATE_HOME=" + stateFolder_},
+                    &actions);
   posix_spawn_file_actions_destroy(&actions);
 }
 
 Program::~Program() {
   if (!status_) e2e::StopChild(pid_, 0);
+  if (!stateFolder_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(stateFolder_, ignored);
+  }
 }
 
 std::optional<int> Program::WaitForExit(int timeoutMs) {
@@ -203,8 +212,6 @@ KeySym KeyFor(char key) {
   }
 }
 
-namespace {
-
 PageColours VisiblePageColours() {
   const std::vector<int> indices = game_test::PageSnapshot();
   const ScreenImage* page = VisiblePage();
@@ -213,8 +220,6 @@ PageColours VisiblePageColours() {
   for (const int index : indices) colours.push_back(page->palette[index] & 0xFFFFFF);
   return colours;
 }
-
-}  // namespace
 
 HeadlessPages ReplayOnHeadlessMachine() {
   HeadlessPages pages;
@@ -284,6 +289,7 @@ ProgramMemory::ProgramMemory(const std::string& executable, pid_t pid) {
     return static_cast<std::uint64_t>(static_cast<const char*>(cell) - static_cast<const char*>(record));
   };
   lowMemory += offset(&LowMemory[0], &LowMemoryRecord);
+  const std::uint64_t keyWaits = suspended + offset(&ProgramKeyWaits, &RunStateRecord);
   suspended += offset(&Suspended, &RunStateRecord);
   gameState += offset(&*RunStateRecord, &RunStateRecord);
   // The load address: the start of the executable's first mapping.
@@ -313,6 +319,7 @@ ProgramMemory::ProgramMemory(const std::string& executable, pid_t pid) {
   const auto place = [base](std::uint64_t value) { return value >= base ? value : base + value; };
   lowMemory_ = place(lowMemory);
   suspended_ = place(suspended);
+  keyWaits_ = place(keyWaits);
   gameState_ = place(gameState);
   fd_ = open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) problem_ = "cannot open /proc/PID/mem";
@@ -334,6 +341,12 @@ std::optional<bool> ProgramMemory::Paused() const {
   std::uint8_t value = 0;
   if (!Read(suspended_, &value, 1)) return std::nullopt;
   return (value & 1) != 0;
+}
+
+std::optional<std::uint32_t> ProgramMemory::KeyWaits() const {
+  std::uint32_t value = 0;
+  if (!Read(keyWaits_, &value, sizeof value)) return std::nullopt;
+  return value;
 }
 
 std::optional<float> ProgramMemory::TurnNumber() const {

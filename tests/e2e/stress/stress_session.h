@@ -50,6 +50,7 @@ class Program {
   pid_t pid_ = -1;
   std::optional<int> status_;
   std::string errorFile_;
+  std::string stateFolder_;  // its $XDG_STATE_HOME, where its games are recorded
 };
 
 // The first line of a sanitizer's report in the text, or empty.
@@ -78,6 +79,10 @@ bool WaitForSteadyPage(e2e::XServer& server, Window window, int timeoutMs);
 int FieldPixels(const PageColours& page, std::uint32_t colour);
 constexpr std::uint32_t kGreen = 0x00AA00;
 constexpr std::uint32_t kRed = 0xAA0000;
+
+// The headless machine's visible page in its palette's colours; empty unless
+// it is a 320 × 200 page.
+PageColours VisiblePageColours();
 
 // The headless machine's pages for the same keys as the real window gets.
 struct HeadlessPages {
@@ -116,11 +121,14 @@ class ProgramMemory {
   std::optional<bool> Paused() const;
   // The game's turn number (a float in its state).
   std::optional<float> TurnNumber() const;
+  // ProgramKeyWaits: odd while the program waits for a key with the queue
+  // found empty, changed at every wait's start and end.
+  std::optional<std::uint32_t> KeyWaits() const;
 
  private:
   bool Read(std::uint64_t address, void* into, std::size_t size) const;
   int fd_ = -1;
-  std::uint64_t lowMemory_ = 0, suspended_ = 0, gameState_ = 0;
+  std::uint64_t lowMemory_ = 0, suspended_ = 0, keyWaits_ = 0, gameState_ = 0;
   std::string problem_;
 };
 
