@@ -272,10 +272,10 @@ testing::AssertionResult PlayTurn(WindowGame& game, bool firstTurn) {
   keys.push_back({XK_KP_3, false});
   keys.push_back({XK_p, false});
   keys.push_back({XK_asciicircum, true});
-  bool first = true;
+  // The turn has begun when the game waits for its first key.
+  if (!game.WaitForKeyWait()) return testing::AssertionFailure() << "the turn did not begin";
+  SleepMs(1000);
   for (const auto& [key, shifted] : keys) {
-    if (first) SleepMs(1000);
-    first = false;
     testing::AssertionResult typed = game.Type(key, shifted);
     if (!typed) return typed;
   }
@@ -338,8 +338,9 @@ TEST_F(ReplayEndToEnd, ABattleRecordedInTheWindowPlaysBackInTheConsoleAndInTheWi
   EXPECT_EQ(headless.progress.parted, "");
   EXPECT_TRUE(headless.progress.finished);
   EXPECT_EQ(FirstDifference(*windowLast, headless.last), "") << "the window's last screen and the playback's";
-  EXPECT_GE(stress::FieldPixels(headless.last, stress::kGreen), 4 * 81);
-  EXPECT_GE(stress::FieldPixels(headless.last, stress::kRed), 4 * 81);
+  // (The mover's cursor block, 7 × 7, lies over its last square.)
+  EXPECT_GE(stress::FieldPixels(headless.last, stress::kGreen), 4 * 81 - 49);
+  EXPECT_GE(stress::FieldPixels(headless.last, stress::kRed), 4 * 81 - 49);
 
   // The console: the same last screen, pixel for pixel.
   {
