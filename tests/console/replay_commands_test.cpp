@@ -1,0 +1,118 @@
+// The console's replay operations: Record and EndRecord keep the game the
+// console plays, Replay plays a file headless to its end, ReplayStatus says
+// how far it went, RehashReplay makes a file's turn lines anew.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "console.h"
+#include "headless/headless_machine.h"
+#include "interpreter.h"
+#include "replay/replay_session.h"
+
+namespace terrivox {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A script on a fresh console machine, as terrivox-console runs it; what it printed.
+std::string RunConsole(std::string_view script) {
+  std::ostringstream out;
+  HeadlessMachine machine;
+  machine.AdoptCallingThread();
+  console::SetConsoleMachine(&machine);
+  console::CommandTable commands;
+  console::RegisterMachineCommands(commands);
+  console::RegisterGameCommands(commands);
+  console::RegisterReplayCommands(commands);
+  {
+    console::Interpreter interpreter(machine, commands);
+    while (!script.empty()) {
+      const std::size_t end = script.find('\n');
+      if (!interpreter.RunLine(script.substr(0, end), out)) break;
+      script = end == std::string_view::npos ? std::string_view() : script.substr(end + 1);
+    }
+  }
+  console::SetConsoleMachine(nullptr);
+  replay::CutRecording();
+  replay::StopPlayback();
+  return out.str();
+}
+
+std::string Contents(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+class ReplayCommands : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("terrivox-replay-commands-" + std::to_string(getpid()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  std::string Path(const char* name) const { return (folder_ / name).string(); }
+  fs::path folder_;
+};
+
+TEST_F(ReplayCommands, ARecordedGamePlaysBackToTheSameLastScreen) {
+  const std::string recorded = RunConsole("SetClock 10:00:01.000\nRecord " + Path("game.replay") +
+                                   "\nPlayGame\nType \" n 666 ^ 22 ^\"\nType \"4\"\nEndRecord\nSavePage " +
+                                   Path("recorded.png") + "\n");
+  EXPECT_EQ(recorded, "");
+  // Another clock: the file's time of day picks the first mover.
+  const std::string played = RunConsole("SetClock 23:00:00.000\nReplay " + Path("game.replay") + "\nReplayStatus\nSavePage " +
+                                 Path("played.png") + "\n");
+  // 14 keys, the timer and three turns.
+  EXPECT_EQ(played, "events played: 18 of 18; the file ended cleanly\n");
+  EXPECT_EQ(Contents(Path("played.png")), Contents(Path("recorded.png")));
+  EXPECT_GT(Contents(Path("played.png")).size(), 100u);
+}
+
+TEST_F(ReplayCommands, SaysWhatItCannotPlay) {
+  std::ofstream(Path("bad.replay")) << "terrivox-replay 1\nkey 32 57 0\nkey 32 99 1\n";
+  std::ofstream(Path("cut.replay")) << "terrivox-replay 1\nkey 32 57 0\n";
+  EXPECT_EQ(RunConsole("ReplayStatus\n"), "line 1: ReplayStatus: no replay has been played (play one with Replay)\n");
+  EXPECT_EQ(RunConsole("Replay " + Path("bad.replay") + "\n"),
+            "line 1: Replay: " + Path("bad.replay") + ": line 3: the keyboard cannot produce the key 32 99\n");
+  EXPECT_EQ(RunConsole("Replay " + Path("none.replay") + "\n"),
+            "line 1: Replay: " + Path("none.replay") + ": No such file or directory\n");
+  EXPECT_EQ(RunConsole("PlayGame\nReplay " + Path("cut.replay") + "\n"),
+            "line 2: Replay: not while a game runs (the game reads the keys and keeps the time)\n");
+  EXPECT_EQ(RunConsole("Replay " + Path("cut.replay") + "\nReplayStatus\n"),
+            "events played: 1 of 1; the file ends without its end line (cut off)\n");
+  EXPECT_EQ(RunConsole("EndRecord\n"), "line 1: EndRecord: no recording is being made\n");
+}
+
+TEST_F(ReplayCommands, RehashReplayMakesTheTurnLinesAnewAndSaysWhichChanged) {
+  RunConsole("SetClock 10:00:00.000\nRecord " + Path("game.replay") + "\nPlayGame\nType \" n 66 ^ 44 ^\"\nType \"8\"\nEndRecord\n");
+  const std::string made = Contents(Path("game.replay"));
+  EXPECT_EQ(RunConsole("RehashReplay " + Path("game.replay") + "\n"), Path("game.replay") + ": 0 of 3 turn hashes changed\n");
+  EXPECT_EQ(Contents(Path("game.replay")), made);  // comments, events and end as before
+
+  // A hash that this program's screens do not give.
+  std::string changed = made;
+  const std::size_t turn = changed.find("turn 1 2 ");
+  ASSERT_NE(turn, std::string::npos);
+  const std::string right = changed.substr(turn + 9, 16);
+  changed.replace(turn + 9, 16, "0123456789abcdef");
+  std::ofstream(Path("game.replay"), std::ios::trunc) << changed;
+  // Nine events played: the title's and the question's keys, the timer,
+  // the first turn's line and five keys; then the second turn's page differs.
+  EXPECT_EQ(RunConsole("Replay " + Path("game.replay") + "\nReplayStatus\n"),
+            "events played: 9 of 17; stopped: the screens part at battle 1 turn 2 (line 12)\n");
+  EXPECT_EQ(RunConsole("RehashReplay " + Path("game.replay") + "\n"),
+            "battle 1 turn 2: 0123456789abcdef -> " + right + "\n" + Path("game.replay") +
+                ": 1 of 3 turn hashes changed\n");
+  EXPECT_EQ(Contents(Path("game.replay")), made);
+}
+
+}  // namespace
+}  // namespace terrivox
