@@ -60,6 +60,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# F12's pictures go to the folder xdg-user-dir names (else ~/Pictures).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-user-dirs")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "two-player territory game for one keyboard\n Green and Red take turns to claim territory on a 320 x 200, 16-colour\n field: they steer cursors with the numeric keypad, draw outlines with a\n pen that costs fuel, and paint the regions they enclose. The side that\n leads when the field is nearly full wins.")
 include(CPack)

@@ -25,6 +25,7 @@ build_packages=(
   build-essential cmake pkg-config
   freeglut3-dev libglew-dev libgl-dev libglu1-mesa-dev
   libopenal-dev libx11-dev libsdl2-dev libpng-dev
+  xdg-user-dirs
 )
 test_packages=(
   libgtest-dev libbenchmark-dev libxtst-dev
