@@ -158,12 +158,20 @@ bool SupplyTimer(std::uint32_t* dayMilliseconds) {
   return true;
 }
 
-// With the lock held: the taps follow whether anything is on.
+// Whether the playback's timer source is the one installed.
+bool supplyingTimer = false;
+
+// With the lock held: the taps follow whether anything is on. The timer
+// source changes only with the playback: a recording's start or end leaves
+// another source (a network game's) in place.
 void UpdateTaps() {
   const bool on = recorder.active || player.active;
   InstallKeyReadTap(on ? OnKeyRead : nullptr);
   InstallTimerReadTap(on ? OnTimerRead : nullptr);
-  InstallTimerSource(player.active ? SupplyTimer : nullptr);
+  if (player.active != supplyingTimer) {
+    supplyingTimer = player.active;
+    InstallTimerSource(player.active ? SupplyTimer : nullptr);
+  }
 }
 
 }  // namespace

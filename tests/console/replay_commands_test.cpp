@@ -3,7 +3,6 @@
 // how far it went, RehashReplay makes a file's turn lines anew.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "headless/headless_machine.h"
 #include "interpreter.h"
 #include "replay/replay_session.h"
+#include "support/scratch_folder.h"
 
 namespace terrivox {
 namespace {
@@ -51,15 +51,10 @@ std::string Contents(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-class ReplayCommands : public testing::Test {
+class ReplayCommands : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("terrivox-replay-commands-" + std::to_string(getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  std::string Path(const char* name) const { return (folder_ / name).string(); }
-  fs::path folder_;
+  std::string Path(const char* name) const { return folder_ / name; }
+  testing::ScratchFolder folder_;
 };
 
 TEST_F(ReplayCommands, ARecordedGamePlaysBackToTheSameLastScreen) {

@@ -1,7 +1,6 @@
 #include "desktop/game_recording.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "desktop/user_folders.h"
+#include "support/scratch_folder.h"
 
 namespace terrivox {
 namespace {
@@ -36,15 +36,11 @@ TEST(UserFolders, ThePicturesFolderIsXdgUserDirsAnswerElsePictures) {
   EXPECT_EQ(PicturesFolderFrom("", ""), "");
 }
 
-class RecordingsFolderTest : public testing::Test {
+class RecordingsFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("terrivox-recordings-test-" + std::to_string(getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
   void Make(const std::string& name) { std::ofstream(folder_ / name) << "x"; }
-  fs::path folder_;
+  testing::ScratchFolder scratch_;
+  const fs::path& folder_ = scratch_.path();
 };
 
 TEST_F(RecordingsFolderTest, RecordingsAreTheFilesNamedByTimeOldestFirst) {

@@ -1,7 +1,6 @@
 #include "replay/replay_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "support/replay_input.h"
+#include "support/scratch_folder.h"
 
 namespace terrivox::replay {
 namespace {
@@ -110,19 +110,12 @@ TEST(ReplayFile, RefusesWhatItCannotPlayNamingTheLine) {
 
 class ReplayFileOnDisk : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("terrivox-replay-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::string Path(const char* name) const { return (folder_ / name).string(); }
+  std::string Path(const char* name) const { return folder_ / name; }
   static std::string Contents(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
-  std::filesystem::path folder_;
+  testing::ScratchFolder folder_;
 };
 
 TEST_F(ReplayFileOnDisk, TheWriterWritesWhatTheReaderReads) {

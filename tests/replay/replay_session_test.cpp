@@ -17,6 +17,7 @@
 #include "game/game_state.h"
 #include "headless/machine_clock.h"
 #include "replay/page_hash.h"
+#include "support/scratch_folder.h"
 
 namespace terrivox::replay {
 namespace {
@@ -25,17 +26,9 @@ using game_test::GameDriver;
 
 class ReplaySession : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("terrivox-session-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
-    path_ = (folder_ / "game.replay").string();
-  }
   void TearDown() override {
     CutRecording();
     StopPlayback();
-    std::filesystem::remove_all(folder_);
   }
 
   // A short battle with typed-ahead keys that the game flushes at turn
@@ -76,8 +69,8 @@ class ReplaySession : public ::testing::Test {
     return replay;
   }
 
-  std::filesystem::path folder_;
-  std::string path_;
+  testing::ScratchFolder folder_;
+  std::string path_ = folder_ / "game.replay";
 };
 
 TEST_F(ReplaySession, APlaybackShowsTheRecordedGame) {

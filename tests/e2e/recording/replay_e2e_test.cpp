@@ -41,6 +41,7 @@
 #include "replay/replay_file.h"
 #include "replay/replay_session.h"
 #include "sound/sound_table.h"
+#include "support/scratch_folder.h"
 
 namespace terrivox::e2e {
 namespace {
@@ -59,24 +60,6 @@ std::string ReadText(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
-
-// A folder of the test's own, gone with it.
-class Scratch {
- public:
-  Scratch() {
-    char name[] = "/tmp/terrivox-replay-e2e-XXXXXX";
-    if (mkdtemp(name) != nullptr) path_ = name;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
 
 // A PNG read whole as 0xRRGGBB pixels.
 struct Picture {
@@ -222,17 +205,17 @@ class WindowGame {
   }
 
   // Types the key when the game waits for one and waits until it is read.
-  testing::AssertionResult Type(KeySym key, bool shifted = false) {
-    if (!WaitForKeyWait()) return testing::AssertionFailure() << "the game did not wait for a key";
+  ::testing::AssertionResult Type(KeySym key, bool shifted = false) {
+    if (!WaitForKeyWait()) return ::testing::AssertionFailure() << "the game did not wait for a key";
     const std::uint32_t before = memory_->KeyWaits().value_or(0);
     stress::QuickTap(server_.display(), key, shifted);
     const std::int64_t deadline = NowMs() + kTimeoutMs;
     while (memory_->KeyWaits().value_or(before) == before) {
-      if (NowMs() >= deadline) return testing::AssertionFailure() << "the game did not read the key";
+      if (NowMs() >= deadline) return ::testing::AssertionFailure() << "the game did not read the key";
       SleepMs(1);
     }
     ++typed_;
-    return testing::AssertionSuccess();
+    return ::testing::AssertionSuccess();
   }
   int typed() const { return typed_; }
 
@@ -260,7 +243,7 @@ class WindowGame {
 // cursor two quick moves on and the turn ended. After its first key the
 // typist waits a second, so that a playback at the recorded pace stays a
 // second at each turn start.
-testing::AssertionResult PlayTurn(WindowGame& game, bool firstTurn) {
+::testing::AssertionResult PlayTurn(WindowGame& game, bool firstTurn) {
   std::vector<std::pair<KeySym, bool>> keys;
   if (!firstTurn) keys.push_back({XK_d, false});  // below the last square
   keys.push_back({XK_space, false});
@@ -273,16 +256,16 @@ testing::AssertionResult PlayTurn(WindowGame& game, bool firstTurn) {
   keys.push_back({XK_p, false});
   keys.push_back({XK_asciicircum, true});
   // The turn has begun when the game waits for its first key.
-  if (!game.WaitForKeyWait()) return testing::AssertionFailure() << "the turn did not begin";
+  if (!game.WaitForKeyWait()) return ::testing::AssertionFailure() << "the turn did not begin";
   SleepMs(1000);
   for (const auto& [key, shifted] : keys) {
-    testing::AssertionResult typed = game.Type(key, shifted);
+    ::testing::AssertionResult typed = game.Type(key, shifted);
     if (!typed) return typed;
   }
-  return testing::AssertionSuccess();
+  return ::testing::AssertionSuccess();
 }
 
-class ReplayEndToEnd : public testing::Test {
+class ReplayEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(server_.ok()) << "Xvfb could not be started"; }
 
@@ -308,7 +291,7 @@ class ReplayEndToEnd : public testing::Test {
   }
 
   XServer server_{kScreenWidth, kScreenHeight};
-  Scratch scratch_;
+  ::terrivox::testing::ScratchFolder scratch_;
 };
 
 TEST_F(ReplayEndToEnd, ABattleRecordedInTheWindowPlaysBackInTheConsoleAndInTheWindow) {
@@ -434,7 +417,7 @@ TEST_F(ReplayEndToEnd, APlaybackFasterTakesThePersonsPauseAndPresentationKeysAnd
 }
 
 // xdg-user-dir's configuration naming the pictures folder.
-std::vector<std::string> PicturesIn(const Scratch& scratch, const std::string& folder) {
+std::vector<std::string> PicturesIn(const ::terrivox::testing::ScratchFolder& scratch, const std::string& folder) {
   fs::create_directories(scratch.path() / "config");
   std::ofstream(scratch / "config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << folder << "\"\n";
   return {"HOME=" + scratch.path().string(), "XDG_CONFIG_HOME=" + (scratch / "config")};
