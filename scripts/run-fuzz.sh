@@ -55,3 +55,12 @@ mkdir -p "$replay_corpus" build-fuzz/findings
 ./build-fuzz/tests/fuzz/replay_file_fuzz -max_total_time="$seconds" -timeout=10 -max_len=4096 -rss_limit_mb=4096 \
   -dict=tests/fuzz/replay_file.dict -artifact_prefix=build-fuzz/findings/replay- -print_final_stats=1 "$@" \
   "$replay_corpus" tests/fuzz/corpus/replay_files
+# The network play's message reader: any stream a peer might send. The kept
+# corpus (tests/fuzz/corpus/net_messages, replayed by the unit tests) seeds
+# the run; to keep what a run found:
+#   build-fuzz/tests/fuzz/net_messages_fuzz -merge=1 tests/fuzz/corpus/net_messages build-fuzz/corpus/net_messages
+cmake --build build-fuzz -j2 --target net_messages_fuzz
+net_corpus=build-fuzz/corpus/net_messages
+mkdir -p "$net_corpus" build-fuzz/findings
+./build-fuzz/tests/fuzz/net_messages_fuzz -max_total_time="$seconds" -timeout=5 -max_len=4096 \
+  -artifact_prefix=build-fuzz/findings/net-messages- -print_final_stats=1 "$@" "$net_corpus" tests/fuzz/corpus/net_messages

@@ -1,8 +1,6 @@
 #include "netplay/protocol.h"
 
 #include <algorithm>
-#include <bit>
-#include <cmath>
 
 namespace terrivox::netplay {
 
@@ -51,10 +49,11 @@ void PutBody(std::vector<std::uint8_t>* out, const Message& message) {
     void operator()(const KeyInput& m) const {
       PutU32(out, m.index);
       PutU8(out, m.character);
+      PutU8(out, m.scan);
     }
     void operator()(const TimerInput& m) const {
       PutU32(out, m.index);
-      PutU64(out, std::bit_cast<std::uint64_t>(m.seconds));
+      PutU32(out, m.dayMilliseconds);
     }
     void operator()(const PageHash& m) const {
       PutU32(out, m.turn);
@@ -170,19 +169,16 @@ bool ParseBody(MessageKind kind, BodyCursor& in, Message* message, std::string* 
     }
     case MessageKind::Key: {
       KeyInput key;
-      if (!in.U32(&key.index) || !in.U8(&key.character)) return Fail(problem, "key message cut short");
+      if (!in.U32(&key.index) || !in.U8(&key.character) || !in.U8(&key.scan)) {
+        return Fail(problem, "key message cut short");
+      }
       *message = key;
       return true;
     }
     case MessageKind::Timer: {
       TimerInput timer;
-      std::uint64_t bits = 0;
-      if (!in.U32(&timer.index) || !in.U64(&bits)) return Fail(problem, "timer message cut short");
-      timer.seconds = std::bit_cast<double>(bits);
-      // Written so that a NaN fails too.
-      if (!(timer.seconds >= 0 && timer.seconds <= kMaxTimerSeconds)) {
-        return Fail(problem, "timer value outside a day");
-      }
+      if (!in.U32(&timer.index) || !in.U32(&timer.dayMilliseconds)) return Fail(problem, "timer message cut short");
+      if (timer.dayMilliseconds >= kDayMilliseconds) return Fail(problem, "time of day past midnight");
       *message = timer;
       return true;
     }

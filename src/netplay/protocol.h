@@ -9,8 +9,10 @@
 //                              (text, 1 to 16), join code (8 characters)
 //   Welcome    host -> joiner  'T' 'V' 'X' 'N', protocol (2), program version
 //   Refusal    host -> joiner  why the host will not play (text, 1 to 62)
-//   Key        the source's key as its game read it: input index (4), character (1)
-//   Timer      the timer value the source's game read: input index (4), seconds (8, IEEE double)
+//   Key        the source's keystroke as its game read it: input index (4),
+//              character (1), scan code (1)
+//   Timer      the time of day the source's game read for its timer: input
+//              index (4), milliseconds since midnight (4)
 //   PageHash   the visible page at a turn's first key wait: turn (4), input index (4), hash (8)
 //   Heartbeat  nothing; sent every few seconds, so silence means a lost peer
 //   Leave      reason (1: 0 left, 1 the screens differ), turn (4, 0 when left)
@@ -43,8 +45,8 @@ constexpr std::size_t kMaxMessageBytes = 64;
 constexpr std::size_t kMaxVersionText = 16;
 constexpr std::size_t kMaxRefusalText = 62;
 constexpr std::array<std::uint8_t, 4> kHelloMagic = {'T', 'V', 'X', 'N'};
-// The largest timer value a game can read: the step count of a whole day.
-constexpr double kMaxTimerSeconds = 86400.0;
+// Milliseconds in a day: the time of day the timer reads is below it.
+constexpr std::uint32_t kDayMilliseconds = 86'400'000;
 
 enum class MessageKind : std::uint8_t {
   Hello = 1,
@@ -78,12 +80,13 @@ struct Refusal {
 struct KeyInput {
   std::uint32_t index = 0;
   std::uint8_t character = 0;
+  std::uint8_t scan = 0;
   bool operator==(const KeyInput&) const = default;
 };
 
 struct TimerInput {
   std::uint32_t index = 0;
-  double seconds = 0;
+  std::uint32_t dayMilliseconds = 0;
   bool operator==(const TimerInput&) const = default;
 };
 

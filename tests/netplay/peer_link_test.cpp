@@ -161,15 +161,15 @@ TEST(PeerLink, MessagesFlowBothWaysInOrder) {
   Inbox atHost, atJoiner;
   atHost.Start(*pair.host);
   atJoiner.Start(*pair.joiner);
-  for (std::uint32_t i = 0; i < 200; ++i) pair.host->Send(KeyInput{i, static_cast<std::uint8_t>(i)});
-  pair.host->Send(TimerInput{200, 43200.0546875});
+  for (std::uint32_t i = 0; i < 200; ++i) pair.host->Send(KeyInput{i, static_cast<std::uint8_t>(i), 0});
+  pair.host->Send(TimerInput{200, 43'200'054});
   pair.joiner->Send(PageHash{1, 7, 99});
   ASSERT_TRUE(atJoiner.WaitFor(201));
   ASSERT_TRUE(atHost.WaitFor(1));
   for (std::uint32_t i = 0; i < 200; ++i) {
-    ASSERT_TRUE(atJoiner.messages[i] == Message{KeyInput(i, static_cast<std::uint8_t>(i))}) << i;
+    ASSERT_TRUE(atJoiner.messages[i] == Message{KeyInput(i, static_cast<std::uint8_t>(i), 0)}) << i;
   }
-  EXPECT_TRUE(atJoiner.messages[200] == Message{TimerInput(200, 43200.0546875)});
+  EXPECT_TRUE(atJoiner.messages[200] == Message{TimerInput(200, 43'200'054)});
   EXPECT_TRUE(atHost.messages[0] == Message{PageHash(1, 7, 99)});
   // Heartbeats (every 50 ms here) are not handed on.
   std::this_thread::sleep_for(200ms);
@@ -183,14 +183,14 @@ TEST(PeerLink, AFarewellReachesThePeerAfterEverythingBeforeIt) {
   Inbox atHost, atJoiner;
   atHost.Start(*pair.host);
   atJoiner.Start(*pair.joiner);
-  pair.joiner->Send(KeyInput{0, 'n'});
+  pair.joiner->Send(KeyInput{0, 'n', 0x31});
   const auto start = std::chrono::steady_clock::now();
   pair.joiner->Farewell(Leave{LeaveReason::Left, 0});
   const std::optional<PeerEnd> end = atHost.WaitForEnd();
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->why, PeerGone::Left);
   ASSERT_EQ(atHost.messages.size(), 1u);
-  EXPECT_TRUE(atHost.messages[0] == Message{KeyInput(0, 'n')});
+  EXPECT_TRUE(atHost.messages[0] == Message{KeyInput(0, 'n', 0x31)});
   // The host closes on the leave, so the farewell need not wait its time out.
   EXPECT_LT(std::chrono::steady_clock::now() - start, 450ms);
   pair.joiner.reset();
@@ -265,7 +265,7 @@ TEST(PeerLink, ABrokenStreamAfterTheWelcomeEndsTheLink) {
   ASSERT_EQ(listener->WaitForPlayer(3s, &host), HostListener::Wait::Joined);
   Inbox atHost;
   atHost.Start(*host);
-  raw.Send(EncodeFrame(KeyInput{0, 'y'}));
+  raw.Send(EncodeFrame(KeyInput{0, 'y', 0x15}));
   raw.Send({0, 70});  // a frame over the limit
   const std::optional<PeerEnd> end = atHost.WaitForEnd();
   ASSERT_TRUE(end.has_value());
@@ -308,7 +308,7 @@ TEST(HostListener, RefusesEveryHostilePeerAndStillTakesAPlayer) {
       {"a half frame, then silence", Bytes(hello.begin(), hello.begin() + 9), "no hello within the time allowed",
        "no hello in time"},
       {"silence", Bytes{}, "no hello within the time allowed", "no hello in time"},
-      {"a key before the hello", EncodeFrame(KeyInput{0, 'a'}), "a hello, and nothing else, comes first",
+      {"a key before the hello", EncodeFrame(KeyInput{0, 'a', 0x1E}), "a hello, and nothing else, comes first",
        "besides one hello"},
       {"two hellos", Concat(hello, hello), "a hello, and nothing else, comes first", "besides one hello"},
       {"a hello with a code of the wrong alphabet",

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cmath>
-#include <limits>
 
 #include "netplay/protocol.h"
 
@@ -27,12 +24,12 @@ const Message kEveryKind[] = {
     Welcome{kProtocolVersion, "1.0.0"},
     Refusal{"wrong join code"},
     Refusal{std::string(kMaxRefusalText, '~')},
-    KeyInput{0, '6'},
-    KeyInput{0xFFFFFFFF, 0},
-    KeyInput{12, 255},
-    TimerInput{3, 36000.0546875},
-    TimerInput{3, 0.0},
-    TimerInput{3, kMaxTimerSeconds},
+    KeyInput{0, '6', 0x07},
+    KeyInput{0xFFFFFFFF, 0, 0x48},
+    KeyInput{12, 255, 0},
+    TimerInput{3, 36'000'054},
+    TimerInput{3, 0},
+    TimerInput{3, kDayMilliseconds - 1},
     PageHash{1, 40, 0x0123456789ABCDEFull},
     PageHash{0xFFFFFFFF, 0, 0},
     Heartbeat{},
@@ -72,7 +69,7 @@ TEST(Protocol, FramesArriveInPiecesOfAnySize) {
 }
 
 TEST(Protocol, AHalfFrameWaitsForTheRest) {
-  const Bytes frame = EncodeFrame(KeyInput{5, 'q'});
+  const Bytes frame = EncodeFrame(KeyInput{5, 'q', 0x10});
   MessageReader reader;
   std::vector<Message> got;
   ASSERT_TRUE(reader.Feed(std::span(frame).first(4), &got));
@@ -80,7 +77,7 @@ TEST(Protocol, AHalfFrameWaitsForTheRest) {
   EXPECT_EQ(reader.pending(), 4u);
   ASSERT_TRUE(reader.Feed(std::span(frame).subspan(4), &got));
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_TRUE(got[0] == (Message{KeyInput{5, 'q'}}));
+  EXPECT_TRUE(got[0] == (Message{KeyInput{5, 'q', 0x10}}));
 }
 
 Bytes Framed(const Bytes& body) {
@@ -91,12 +88,6 @@ Bytes Framed(const Bytes& body) {
   return frame;
 }
 
-Bytes WithDouble(double value) {
-  Bytes body{5, 0, 0, 0, 1};
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  for (int shift = 56; shift >= 0; shift -= 8) body.push_back(static_cast<std::uint8_t>(bits >> shift));
-  return body;
-}
 
 struct Refused {
   const char* what;
@@ -125,12 +116,11 @@ TEST(Protocol, TheReaderRefusesWhatTheProtocolDoesNotAllow) {
       {"an unknown kind", Framed({9}), "unknown kind 9"},
       {"kind 0", Framed({0}), "unknown kind 0"},
       {"a heartbeat with a byte more", Framed({7, 0}), "1 bytes too many"},
-      {"a key cut short", Framed({4, 0, 0, 0, 1}), "key message cut short"},
-      {"a key with a byte more", Framed({4, 0, 0, 0, 1, 'a', 'b'}), "too many"},
-      {"a timer below 0", Framed(WithDouble(-1)), "outside a day"},
-      {"a timer past a day", Framed(WithDouble(86400.5)), "outside a day"},
-      {"a timer not a number", Framed(WithDouble(std::numeric_limits<double>::quiet_NaN())), "outside a day"},
-      {"a timer infinite", Framed(WithDouble(std::numeric_limits<double>::infinity())), "outside a day"},
+      {"a key cut short", Framed({4, 0, 0, 0, 1, 'a'}), "key message cut short"},
+      {"a key with a byte more", Framed({4, 0, 0, 0, 1, 'a', 0x1E, 0}), "too many"},
+      {"a time of day at midnight", Framed({5, 0, 0, 0, 1, 0x05, 0x26, 0x5C, 0x00}), "past midnight"},
+      {"a time of day far past it", Framed({5, 0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF}), "past midnight"},
+      {"a timer cut short", Framed({5, 0, 0, 0, 1, 0, 0, 0}), "timer message cut short"},
       {"a page hash of turn 0", Framed({6, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}), "turn 0"},
       {"a leave with an unknown reason", Framed({8, 2, 0, 0, 0, 0}), "unknown reason"},
       {"a leave naming a turn", Framed({8, 0, 0, 0, 0, 3}), "naming a turn"},
@@ -158,15 +148,15 @@ TEST(Protocol, TheReaderRefusesWhatTheProtocolDoesNotAllow) {
 }
 
 TEST(Protocol, MessagesBeforeABrokenFrameAreKept) {
-  Bytes stream = EncodeFrame(KeyInput{1, 'a'});
-  AppendFrame(KeyInput{2, 'b'}, &stream);
+  Bytes stream = EncodeFrame(KeyInput{1, 'a', 0x1E});
+  AppendFrame(KeyInput{2, 'b', 0x30}, &stream);
   stream.push_back(0);
   stream.push_back(200);
   MessageReader reader;
   std::vector<Message> got;
   EXPECT_FALSE(reader.Feed(stream, &got));
   ASSERT_EQ(got.size(), 2u);
-  EXPECT_TRUE(got[1] == (Message{KeyInput{2, 'b'}}));
+  EXPECT_TRUE(got[1] == (Message{KeyInput{2, 'b', 0x30}}));
 }
 
 TEST(Protocol, TextsThatMayTravel) {
