@@ -26,7 +26,7 @@ build_packages=(
   freeglut3-dev libglew-dev libgl-dev libglu1-mesa-dev
   libopenal-dev libx11-dev libsdl2-dev libpng-dev
   xdg-user-dirs
-  libasio-dev libxxhash-dev
+  libasio-dev
 )
 test_packages=(
   libgtest-dev libbenchmark-dev libxtst-dev

@@ -87,6 +87,7 @@ void RegisterNumberCommands(CommandTable& table);
 void RegisterSoundCommands(CommandTable& table);
 void RegisterGameCommands(CommandTable& table);
 void RegisterReplayCommands(CommandTable& table);
+void RegisterNetCommands(CommandTable& table);
 
 // The game on the console's machine (game_commands.cpp). StartConsoleGame
 // starts it on the machine's program thread and runs it to its first halt;
@@ -96,6 +97,12 @@ void RegisterReplayCommands(CommandTable& table);
 Halt StartConsoleGame();
 void RequireNoGame(std::string_view name);
 void FollowGameHalt(Halt halt, std::string_view name);
+
+// The network game (net_commands.cpp): whether Host or Join started one,
+// and running its game from a key wait through every input it has to play,
+// to the next key wait with nothing to play (or another halt).
+bool NetGameRunning();
+Halt NetPump();
 
 // While a game started with PlayGame runs, its thread is the program thread:
 // operations that would read keys, wait or play tones on the console's own

@@ -20,6 +20,7 @@ int main() {
   RegisterMachineCommands(table);
   RegisterGameCommands(table);
   RegisterReplayCommands(table);
+  RegisterNetCommands(table);
 
   Interpreter interpreter(machine, table);
   std::string text;

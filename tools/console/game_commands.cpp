@@ -67,6 +67,9 @@ void RunComputer(std::string_view name) {
 Halt PressKey(std::uint32_t code) {
   KeyDown(code);
   KeyUp(code);
+  // In a network game the key passes the session's gate; the game runs
+  // only when it has something to play.
+  if (NetGameRunning()) return NetPump();
   return ConsoleMachine().ResumeUntilHalt();
 }
 
@@ -137,9 +140,8 @@ void DoGameStatus(const Line&, std::string& output) {
 // What may run on the console's thread beside a waiting game: operations
 // that neither wait nor read keys.
 constexpr std::string_view kBesideGame[] = {
-    "EndRecord", "GameStatus", "KeyDown", "KeyUp", "PeekByte", "Press", "ReadPixel", "ReplayStatus", "SavePage",
-    "SaveSound",
-    "SetClock", "ShowBytes", "TextCursor", "TimerSeconds", "Type",
+    "EndRecord", "GameStatus", "KeyDown", "KeyUp", "NetStatus", "NetTurns", "NetWait", "PeekByte", "Press",
+    "ReadPixel", "ReplayStatus", "SavePage", "SaveSound", "SetClock", "ShowBytes", "TextCursor", "TimerSeconds", "Type",
 };
 
 }  // namespace

@@ -1,0 +1,351 @@
+// The network session on one headless machine, with the test as the other
+// machine at the far end of a loopback link: which machine's keys reach
+// the game, what travels, the typed-ahead keys the game would have flushed,
+// the timer, the turn-start hashes, and the ends (the other leaving, the
+// screens differing, an input where none is due).
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "display/key_down_up.h"
+#include "game/game_state.h"
+#include "game/start_game.h"
+#include "headless/headless_machine.h"
+#include "headless/machine_clock.h"
+#include "netplay/net_session.h"
+#include "netplay/netplay_platform.h"
+#include "replay/page_hash.h"
+
+namespace terrivox::netplay {
+namespace {
+
+using namespace std::chrono_literals;
+
+JoinCode Code() {
+  JoinCode code{};
+  ParseJoinCode("ABCD-2345", &code);
+  return code;
+}
+
+// The other machine, as the test plays it: a raw link that sends what the
+// test says and keeps what arrives.
+struct FarEnd {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<Message> messages;
+  std::optional<PeerEnd> end;
+
+  template <typename Kind>
+  std::vector<Kind> All() {
+    const std::lock_guard lock(mutex);
+    std::vector<Kind> found;
+    for (const Message& m : messages) {
+      if (const Kind* k = std::get_if<Kind>(&m)) found.push_back(*k);
+    }
+    return found;
+  }
+  template <typename Kind>
+  bool WaitFor(std::size_t count) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, 3s, [&] {
+      std::size_t n = 0;
+      for (const Message& m : messages) n += std::holds_alternative<Kind>(m) ? 1 : 0;
+      return n >= count;
+    });
+  }
+  std::optional<PeerEnd> WaitForEnd() {
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, 3s, [&] { return end.has_value(); });
+    return end;
+  }
+};
+
+class NetSessionTest : public ::testing::Test {
+ protected:
+  // The machine takes the seat; the test is the other machine.
+  void Begin(Seat seat) {
+    std::string problem;
+    auto listener = HostListener::Listen(0, Code(), "1.0.0", {}, nullptr, &problem);
+    ASSERT_TRUE(listener) << problem;
+    std::unique_ptr<PeerLink> joined = JoinHost("127.0.0.1", listener->port(), Code(), "1.0.0", {}, &problem);
+    ASSERT_TRUE(joined) << problem;
+    std::unique_ptr<PeerLink> hosted;
+    ASSERT_EQ(listener->WaitForPlayer(3s, &hosted), HostListener::Wait::Joined);
+    listener_ = std::move(listener);
+    far_ = seat == Seat::Host ? std::move(joined) : std::move(hosted);
+    far_->Start(
+        [this](const Message& m) {
+          const std::lock_guard lock(farEnd_.mutex);
+          farEnd_.messages.push_back(m);
+          farEnd_.changed.notify_all();
+        },
+        [this](const PeerEnd& e) {
+          const std::lock_guard lock(farEnd_.mutex);
+          farEnd_.end = e;
+          farEnd_.changed.notify_all();
+        });
+    platform_ = std::make_unique<NetplayPlatform>(machine_.platform());
+    InstallPlatform(platform_.get());
+    SetMachineTimeOfDay(machine_.platform(), 10, 0, 0, 0);  // Green moves first
+    session_ = std::make_unique<NetSession>(
+        seat, seat == Seat::Host ? std::move(hosted) : std::move(joined),
+        SessionOwner{[this](const std::string& text) {
+                       const std::lock_guard lock(ownerMutex_);
+                       alerts_.push_back(text);
+                     },
+                     [this] {
+                       const std::lock_guard lock(ownerMutex_);
+                       ended_ = true;
+                       ownerChanged_.notify_all();
+                     },
+                     nullptr});
+    session_->Start();
+    machine_.platform().SetKeyWaitsUnwind(false);
+    machine_.Start([] { StartGame(); });
+    ASSERT_EQ(machine_.RunUntilHalt(), Halt::AwaitingKey);
+  }
+
+  void TearDown() override {
+    session_.reset();
+    far_.reset();
+    InstallPlatform(&machine_.platform());
+  }
+
+  // Runs the game through every input it has, to a key wait with none.
+  void Pump() {
+    while (session_->InputReady()) ASSERT_EQ(machine_.ResumeUntilHalt(), Halt::AwaitingKey);
+  }
+  // Waits for the far end's inputs to arrive and plays them.
+  void PlayUntilInputs(std::uint32_t inputs) {
+    const auto end = std::chrono::steady_clock::now() + 3s;
+    while (session_->Status().inputs < inputs && std::chrono::steady_clock::now() < end) {
+      session_->WaitUntilReady(50ms);
+      Pump();
+    }
+    ASSERT_EQ(session_->Status().inputs, inputs);
+  }
+  // The person at the machine presses keys.
+  void Press(std::string_view keys) {
+    for (char key : keys) {
+      KeyDown(static_cast<unsigned char>(key));
+      KeyUp(static_cast<unsigned char>(key));
+    }
+    Pump();
+  }
+  bool WaitForEnd() {
+    std::unique_lock lock(ownerMutex_);
+    return ownerChanged_.wait_for(lock, 3s, [this] { return ended_; });
+  }
+  std::vector<std::string> Alerts() {
+    const std::lock_guard lock(ownerMutex_);
+    return alerts_;
+  }
+
+  HeadlessMachine machine_;
+  std::unique_ptr<NetplayPlatform> platform_;
+  std::unique_ptr<HostListener> listener_;
+  std::unique_ptr<PeerLink> far_;
+  FarEnd farEnd_;
+  std::unique_ptr<NetSession> session_;
+  std::mutex ownerMutex_;
+  std::condition_variable ownerChanged_;
+  std::vector<std::string> alerts_;
+  bool ended_ = false;
+};
+
+TEST(NetSessionSource, TheHostAnswersTheQuestionsAndEachSideItsTurns) {
+  using game::Stage;
+  struct Case {
+    Stage stage;
+    int side;
+    Seat source;
+  };
+  const Case cases[] = {
+      {Stage::Title, game::kRed, Seat::Host},           {Stage::AskInstructions, game::kRed, Seat::Host},
+      {Stage::Instructions, game::kRed, Seat::Host},    {Stage::SetUpBattle, game::kRed, Seat::Host},
+      {Stage::KeyLoop, game::kGreen, Seat::Host},       {Stage::KeyLoop, game::kRed, Seat::Joiner},
+      {Stage::StartTurn, game::kRed, Seat::Joiner},     {Stage::DrawStep, game::kRed, Seat::Joiner},
+      {Stage::EndTurn, game::kRed, Seat::Joiner},       {Stage::ShowFuel, game::kGreen, Seat::Host},
+      {Stage::EndBattle, game::kRed, Seat::Host},       {Stage::AskPlayAgain, game::kRed, Seat::Host},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SourceOf({true, c.stage, c.side}), c.source) << static_cast<int>(c.stage) << " side " << c.side;
+  }
+}
+
+TEST_F(NetSessionTest, TheHostsKeysAndTimeTravelAsTheGameReadsThem) {
+  ASSERT_NO_FATAL_FAILURE(Begin(Seat::Host));
+  // Typed ahead at the questions: both are played, one at each key wait.
+  Press(" n");
+  ASSERT_TRUE(farEnd_.WaitFor<KeyInput>(2));
+  ASSERT_TRUE(farEnd_.WaitFor<TimerInput>(1));
+  const auto keys = farEnd_.All<KeyInput>();
+  EXPECT_EQ(keys[0], (KeyInput{0, ' ', 0x39}));
+  EXPECT_EQ(keys[1], (KeyInput{1, 'n', 0x31}));
+  EXPECT_EQ(farEnd_.All<TimerInput>()[0], (TimerInput{2, 36'000'000}));
+  // Green's first turn starts: its page hash travels.
+  ASSERT_TRUE(farEnd_.WaitFor<PageHash>(1));
+  const PageHash first = farEnd_.All<PageHash>()[0];
+  EXPECT_EQ(first.turn, 1u);
+  EXPECT_EQ(first.index, 3u);
+  EXPECT_EQ(first.hash, replay::VisiblePageHash());
+  // Green's keys are the host's; a key the keyboard makes with a modifier
+  // travels as it was made (Alt+Q is no quit).
+  const float greenX = game::ViewGame().sides[game::kGreen].cursorX;
+  KeyDown(kKeyLeftAlt);
+  Press("q");
+  KeyUp(kKeyLeftAlt);
+  Press("6");
+  ASSERT_TRUE(farEnd_.WaitFor<KeyInput>(4));
+  EXPECT_EQ(farEnd_.All<KeyInput>()[2], (KeyInput{3, 0, 0x10}));
+  EXPECT_EQ(farEnd_.All<KeyInput>()[3], (KeyInput{4, '6', 0x07}));
+  EXPECT_EQ(game::ViewGame().sides[game::kGreen].cursorX, greenX + 1) << "the cursor moved by the host's key";
+  EXPECT_EQ(game::CurrentStage().stage, game::Stage::KeyLoop) << "Alt+Q quit nothing";
+}
+
+TEST_F(NetSessionTest, KeysOfTheMachineThatIsNotTheSourceAreDropped) {
+  ASSERT_NO_FATAL_FAILURE(Begin(Seat::Joiner));
+  const std::uint64_t title = replay::VisiblePageHash();
+  Press("q y");  // the title's keys are the host's
+  EXPECT_EQ(replay::VisiblePageHash(), title);
+  EXPECT_EQ(session_->Status().droppedKeys, 3u);
+  EXPECT_EQ(session_->Status().inputs, 0u);
+  // The host answers the questions and reads the timer; Green moves first.
+  far_->Send(KeyInput{0, ' ', 0x39});
+  far_->Send(KeyInput{1, 'n', 0x31});
+  far_->Send(TimerInput{2, 36'000'000});
+  PlayUntilInputs(3);
+  EXPECT_EQ(game::CurrentStage().stage, game::Stage::KeyLoop);
+  EXPECT_EQ(game::CurrentStage().side, game::kGreen);
+  Press("666");  // Green's turn: still the host's
+  EXPECT_EQ(session_->Status().inputs, 3u);
+  const float greenX = game::ViewGame().sides[game::kGreen].cursorX;
+  far_->Send(KeyInput{3, '6', 0x07});
+  far_->Send(KeyInput{4, '^', 0x07});  // Green ends its turn
+  PlayUntilInputs(5);
+  EXPECT_EQ(game::ViewGame().sides[game::kGreen].cursorX, greenX + 1);
+  // Red's turn: the person here plays it, and the keys travel.
+  EXPECT_EQ(game::CurrentStage().side, game::kRed);
+  EXPECT_TRUE(session_->Status().localSource);
+  Press("44");
+  ASSERT_TRUE(farEnd_.WaitFor<KeyInput>(2));
+  EXPECT_EQ(farEnd_.All<KeyInput>()[0], (KeyInput{5, '4', 0x05}));
+  EXPECT_EQ(farEnd_.All<KeyInput>()[1], (KeyInput{6, '4', 0x05}));
+  // Both turn starts were hashed and sent.
+  ASSERT_TRUE(farEnd_.WaitFor<PageHash>(2));
+  EXPECT_EQ(farEnd_.All<PageHash>()[1].turn, 2u);
+  EXPECT_EQ(farEnd_.All<PageHash>()[1].index, 5u);
+}
+
+TEST_F(NetSessionTest, KeysTypedAheadGoWhereTheGameWouldFlushThem) {
+  ASSERT_NO_FATAL_FAILURE(Begin(Seat::Host));
+  Press(" n");
+  ASSERT_TRUE(farEnd_.WaitFor<PageHash>(1));
+  // Typed ahead in one go: the end of the turn, then keys meant for a turn
+  // that is not the host's. They go at Red's turn start.
+  const std::uint32_t dropped = session_->Status().droppedKeys;
+  for (char key : std::string_view("^666")) {
+    KeyDown(static_cast<unsigned char>(key));
+    KeyUp(static_cast<unsigned char>(key));
+  }
+  Pump();
+  EXPECT_EQ(session_->Status().inputs, 4u);
+  EXPECT_EQ(session_->Status().droppedKeys, dropped + 3);
+  EXPECT_EQ(game::CurrentStage().side, game::kRed);
+  // At most 15 typed ahead are kept, as in the key queue.
+  const std::uint32_t before = session_->Status().droppedKeys;
+  for (int i = 0; i < 20; ++i) {
+    KeyDown('6');
+    KeyUp('6');
+  }
+  EXPECT_EQ(session_->Status().droppedKeys, before + 20) << "not the host's turn: none kept";
+}
+
+TEST_F(NetSessionTest, TheFifteenthKeyIsTheLastKept) {
+  ASSERT_NO_FATAL_FAILURE(Begin(Seat::Host));
+  Press(" n");
+  ASSERT_TRUE(farEnd_.WaitFor<PageHash>(1));
+  const std::uint32_t dropped = session_->Status().droppedKeys;
+  for (int i = 0; i < 20; ++i) {
+    KeyDown('6');
+    KeyUp('6');
+  }
+  EXPECT_EQ(session_->Status().droppedKeys, dropped + 5);
+  Pump();
+  EXPECT_EQ(session_->Status().inputs, 3u + 15u);
+}
+
+TEST_F(NetSessionTest, DifferentScreensEndTheGameOnBothNamingTheTurn) {
+  ASSERT_NO_FATAL_FAILURE(Begin(Seat::Joiner));
+  far_->Send(KeyInput{0, ' ', 0x39});
+  far_->Send(KeyInput{1, 'n', 0x31});
+  far_->Send(TimerInput{2, 36'000'000});
+  PlayUntilInputs(3);
+  ASSERT_TRUE(farEnd_.WaitFor<PageHash>(1));
+  const PageHash mine = farEnd_.All<PageHash>()[0];
+  far_->Send(PageHash{mine.turn, mine.index, mine.hash ^ 1});
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_EQ(Alerts(), std::vector<std::string>{"The screens of the two machines differ at turn 1."});
+  const std::optional<PeerEnd> end = farEnd_.WaitForEnd();
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->why, PeerGone::ScreensDiffer);
+  EXPECT_EQ(end->turn, 1u);
+}
+
+TEST_F(NetSessionTest, AgreeingScreensAreCounted) {
+  ASSERT_NO_FATAL_FAILURE(Begin(Seat::Joiner));
+  far_->Send(KeyInput{0, ' ', 0x39});
+  far_->Send(KeyInput{1, 'n', 0x31});
+  far_->Send(TimerInput{2, 36'000'000});
+  PlayUntilInputs(3);
+  ASSERT_TRUE(farEnd_.WaitFor<PageHash>(1));
+  far_->Send(farEnd_.All<PageHash>()[0]);
+  const auto end = std::chrono::steady_clock::now() + 3s;
+  while (session_->Status().turnsChecked == 0 && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_EQ(session_->Status().turnsChecked, 1u);
+  EXPECT_TRUE(Alerts().empty());
+}
+
+TEST_F(NetSessionTest, AnInputWhereNoneIsDueEndsTheGame) {
+  ASSERT_NO_FATAL_FAILURE(Begin(Seat::Joiner));
+  far_->Send(KeyInput{0, ' ', 0x39});
+  far_->Send(KeyInput{1, 'n', 0x31});
+  far_->Send(TimerInput{2, 36'000'000});
+  far_->Send(KeyInput{3, '^', 0x07});
+  PlayUntilInputs(4);
+  // Red's turn is this machine's: a key from the host for it is out of turn.
+  far_->Send(KeyInput{4, '6', 0x07});
+  session_->WaitUntilReady(1s);
+  Pump();
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_EQ(Alerts(), std::vector<std::string>{"The screens of the two machines differ at turn 2."});
+}
+
+TEST_F(NetSessionTest, WhenTheOtherLeavesItsLastKeysArePlayedFirst) {
+  ASSERT_NO_FATAL_FAILURE(Begin(Seat::Joiner));
+  far_->Send(KeyInput{0, ' ', 0x39});
+  far_->Send(KeyInput{1, 'n', 0x31});
+  far_->Send(TimerInput{2, 36'000'000});
+  far_->Send(KeyInput{3, '6', 0x07});
+  far_->Farewell(Leave{LeaveReason::Left, 0});
+  PlayUntilInputs(4);
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_EQ(Alerts(), std::vector<std::string>{kPeerLeftText});
+  EXPECT_TRUE(session_->Status().peerGone);
+}
+
+TEST_F(NetSessionTest, TheProgramsEndTellsTheOtherMachine) {
+  ASSERT_NO_FATAL_FAILURE(Begin(Seat::Host));
+  session_->Farewell();
+  const std::optional<PeerEnd> end = farEnd_.WaitForEnd();
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->why, PeerGone::Left);
+  EXPECT_TRUE(Alerts().empty());
+}
+
+}  // namespace
+}  // namespace terrivox::netplay
