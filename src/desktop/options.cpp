@@ -5,6 +5,8 @@
 #include <ostream>
 #include <vector>
 
+#include "netplay/peer_link.h"
+
 namespace terrivox {
 
 namespace {
@@ -59,7 +61,51 @@ void CheckTogether(ParsedOptions& parsed) {
     parsed = Bad("options '--record' and '--replay' do not go together");
   } else if (!options.replayPath.empty() && options.computer != ComputerSides::None) {
     parsed = Bad("options '--computer' and '--replay' do not go together");
+  } else if (options.network != NetworkRole::None && !options.replayPath.empty()) {
+    parsed = Bad("options '--host' or '--join' and '--replay' do not go together");
+  } else if (options.network != NetworkRole::None && options.computer != ComputerSides::None) {
+    parsed = Bad("options '--host' or '--join' and '--computer' do not go together");
   }
+}
+
+void Refuse(ParsedOptions& parsed, std::string error) {
+  parsed.action = OptionsAction::BadUsage;
+  parsed.error = std::move(error);
+}
+
+// One machine hosts or joins one game.
+bool SecondGame(ParsedOptions& parsed) {
+  if (parsed.options.network == NetworkRole::None) return false;
+  Refuse(parsed, "only one of --host and --join, once");
+  return true;
+}
+
+void TakeHost(ParsedOptions& parsed, std::span<const std::string_view> values) {
+  if (SecondGame(parsed)) return;
+  parsed.options.network = NetworkRole::Host;
+  if (values.empty()) return;
+  std::uint16_t port = 0;
+  if (values[0] != "0" && !netplay::ParsePort(values[0], &port)) {
+    return Refuse(parsed, "option '--host' needs a port from 1 to 65535 (0: any free one), not " + Quoted(values[0]));
+  }
+  parsed.options.port = port;
+}
+
+void TakeJoin(ParsedOptions& parsed, std::span<const std::string_view> values) {
+  if (SecondGame(parsed)) return;
+  std::string host;
+  std::uint16_t port = 0;
+  if (!netplay::ParseHostAndPort(values[0], &host, &port)) {
+    return Refuse(parsed, "option '--join' needs HOST or HOST:PORT, not " + Quoted(values[0]));
+  }
+  netplay::JoinCode code{};
+  if (!netplay::ParseJoinCode(values[1], &code)) {
+    return Refuse(parsed, "option '--join' needs the join code as XXXX-XXXX, not " + Quoted(values[1]));
+  }
+  parsed.options.network = NetworkRole::Join;
+  parsed.options.joinHost = host;
+  parsed.options.port = port;
+  parsed.options.joinCode = values[1];
 }
 
 constexpr OptionRule kOptions[] = {
@@ -68,6 +114,8 @@ constexpr OptionRule kOptions[] = {
      TakeComputerSides},
     {"--no-sound", "", 0, 0, "play without sound (the game keeps its pace)",
      [](ParsedOptions& parsed, std::span<const std::string_view>) { parsed.options.noSound = true; }},
+    {"--host", "[PORT]", 0, 1, "host a game over the network on PORT (7713); the other player joins", TakeHost},
+    {"--join", "HOST[:PORT] CODE", 2, 0, "join the game hosted at HOST (port 7713) with its join code", TakeJoin},
     {"--record", "FILE", 1, 0, "record the game to FILE (else every game is kept in the recordings folder)",
      [](ParsedOptions& parsed, std::span<const std::string_view> values) {
        TakeFile(parsed, "--record", values[0], &parsed.options.recordPath);

@@ -4,6 +4,7 @@
 // record. Read before anything else starts, so that a bad command line ends
 // the program before any window opens.
 
+#include <cstdint>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -16,6 +17,9 @@ enum class ComputerSides { None, Green, Red, Both };
 
 // What the command line asks for. No option given: a game of two people at
 // one keyboard, with sound.
+// A game over the network: this machine hosts it or joins one.
+enum class NetworkRole { None, Host, Join };
+
 struct Options {
   // --computer: the computer plays these sides at the keyboard; both is a
   // demonstration that runs until the person presses a key.
@@ -31,6 +35,12 @@ struct Options {
   // How many times faster than recorded the playback goes.
   double replaySpeed = 1;
   bool replaySpeedGiven = false;
+  // --host [PORT] and --join HOST[:PORT] CODE. The port is the one to
+  // listen on or to connect to (0 for the host: any free port).
+  NetworkRole network = NetworkRole::None;
+  std::uint16_t port = 7713;
+  std::string joinHost;
+  std::string joinCode;  // as typed; checked
 };
 
 enum class OptionsAction {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "desktop/game_recording.h"
+#include "desktop/network_game.h"
 #include "desktop/options.h"
 #include "desktop/screenshot.h"
 #include "desktop/window_playback.h"
@@ -42,7 +43,14 @@ int RuntimeMain(int argc, char** argv, ProgramRoutine routine) {
   if (options.noSound) ChooseSilentAudioOutput();
 
   static DesktopPlatform platform;
-  InstallPlatform(&platform);
+  Platform* installed = &platform;
+  if (parsed.options.network != NetworkRole::None) {
+    // The connection, or the host's listening socket, before any window.
+    if (const int status = PrepareNetworkGame(parsed.options, std::cout, std::cerr); status >= 0) return status;
+    installed = &NetworkGamePlatform(platform);
+    routine = NetworkGameRoutine(routine);
+  }
+  InstallPlatform(installed);
   InstallAudioLibrary(&OpenAlLibrary());
   // The window library starts (and loads the OpenGL driver, the longest
   // step of the start-up) while the runtime is prepared. It sees the

@@ -222,7 +222,11 @@ void NetSession::Receive(const Message& message) {
       // Inputs come in the order played, none for a wait already played, and
       // none for the wait that this machine has found its own.
       const bool ours = decidedFor_ == index_ && source_ == seat_ && index == index_;
-      if ((lastInbound_ && index <= *lastInbound_) || index < index_ || ours || inbound_.size() >= kInboundLimit) {
+      // A keystroke no keyboard makes came from no game.
+      const KeyInput* key = std::get_if<KeyInput>(&message);
+      const bool unmade = key != nullptr && !KeyboardCanProduce({key->character, key->scan});
+      if ((lastInbound_ && index <= *lastInbound_) || index < index_ || ours || unmade ||
+          inbound_.size() >= kInboundLimit) {
         Disagree(CurrentTurn());
       } else {
         lastInbound_ = index;

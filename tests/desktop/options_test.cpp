@@ -95,6 +95,62 @@ TEST(Options, TheComputerPlaysRedGreenOrBoth) {
   }
 }
 
+// --- Network play: --host [PORT], --join HOST[:PORT] CODE ---
+
+struct NetworkLine {
+  const char* name;
+  std::vector<const char*> arguments;
+  NetworkRole role;
+  std::uint16_t port;
+  std::string host;
+  std::string error;  // for BadUsage
+};
+
+void PrintTo(const NetworkLine& line, std::ostream* out) { *out << line.name; }
+
+const NetworkLine kNetworkLines[] = {
+    {"HostOnTheDefaultPort", {"--host"}, NetworkRole::Host, 7713, "", ""},
+    {"HostOnAPort", {"--host", "8000"}, NetworkRole::Host, 8000, "", ""},
+    {"HostOnAPortJoined", {"--host=8001"}, NetworkRole::Host, 8001, "", ""},
+    {"HostOnAnyFreePort", {"--host", "0"}, NetworkRole::Host, 0, "", ""},
+    {"HostThenAnotherOption", {"--host", "--no-sound"}, NetworkRole::Host, 7713, "", ""},
+    {"HostOnABadPort", {"--host", "70000"}, NetworkRole::None, 0, "",
+     "option '--host' needs a port from 1 to 65535 (0: any free one), not '70000'"},
+    {"HostOnAWord", {"--host", "x"}, NetworkRole::None, 0, "",
+     "option '--host' needs a port from 1 to 65535 (0: any free one), not 'x'"},
+    {"Join", {"--join", "192.168.1.5", "ABCD-2345"}, NetworkRole::Join, 7713, "192.168.1.5", ""},
+    {"JoinOnAPort", {"--join", "[::1]:8000", "abcd2345"}, NetworkRole::Join, 8000, "::1", ""},
+    {"JoinWithoutACode", {"--join", "localhost"}, NetworkRole::None, 0, "",
+     "option '--join' needs HOST[:PORT] CODE"},
+    {"JoinWithABadCode", {"--join", "localhost", "ABCD-0000"}, NetworkRole::None, 0, "",
+     "option '--join' needs the join code as XXXX-XXXX, not 'ABCD-0000'"},
+    {"JoinABadHost", {"--join", "host:port", "ABCD-2345"}, NetworkRole::None, 0, "",
+     "option '--join' needs HOST or HOST:PORT, not 'host:port'"},
+    {"HostAndJoin", {"--host", "--join", "localhost", "ABCD-2345"}, NetworkRole::None, 0, "",
+     "only one of --host and --join, once"},
+    {"HostTwice", {"--host", "--host"}, NetworkRole::None, 0, "", "only one of --host and --join, once"},
+};
+
+class NetworkLineTest : public testing::TestWithParam<NetworkLine> {};
+
+TEST_P(NetworkLineTest, ReadsAsItShould) {
+  const NetworkLine& line = GetParam();
+  const std::vector<std::string_view> arguments = Words(line.arguments);
+  const ParsedOptions parsed = ParseOptions(arguments);
+  EXPECT_EQ(parsed.error, line.error);
+  if (!line.error.empty()) {
+    EXPECT_EQ(parsed.action, OptionsAction::BadUsage);
+    return;
+  }
+  EXPECT_EQ(parsed.action, OptionsAction::Play);
+  EXPECT_EQ(parsed.options.network, line.role);
+  EXPECT_EQ(parsed.options.port, line.port);
+  EXPECT_EQ(parsed.options.joinHost, line.host);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, NetworkLineTest, testing::ValuesIn(kNetworkLines),
+                         [](const testing::TestParamInfo<NetworkLine>& info) { return info.param.name; });
+
 // --- What the program says ---
 
 struct Answer {
@@ -148,7 +204,7 @@ TEST(OptionsUsage, NamesEveryOptionOnALineOfItsOwn) {
     EXPECT_NE(usage.find("\n  " + left + "  "), std::string::npos) << left << " in:\n" << usage;
     EXPECT_NE(usage.find(std::string(rule.help) + "\n"), std::string::npos) << rule.help << " in:\n" << usage;
   }
-  for (const char* name : {"--help", "--version", "--no-sound"}) {
+  for (const char* name : {"--help", "--version", "--no-sound", "--host", "--join"}) {
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   }
 }
@@ -260,6 +316,10 @@ const ReplayLine kReplayLines[] = {
     {"SpeedMissing", {"--replay", "g", "--replay-speed"}, "", "g", 1, "option '--replay-speed' needs N"},
     {"SpeedWithoutReplay", {"--replay-speed", "2"}, "", "", 2, "option '--replay-speed' goes with '--replay'"},
     {"RecordAndReplay", {"--record", "a", "--replay", "b"}, "a", "b", 1, "options '--record' and '--replay' do not go together"},
+    {"ComputerAndReplay", {"--computer", "red", "--replay", "b"}, "", "b", 1, "options '--computer' and '--replay' do not go together"},
+    {"HostAndReplay", {"--host", "--replay", "b"}, "", "b", 1, "options '--host' or '--join' and '--replay' do not go together"},
+    {"JoinAndComputer", {"--join", "localhost", "ABCD-2345", "--computer", "red"}, "", "", 1, "options '--host' or '--join' and '--computer' do not go together"},
+    {"HostAndRecord", {"--host", "--record", "a"}, "a", "", 1, ""},
 };
 
 class ReplayLineTest : public testing::TestWithParam<ReplayLine> {};

@@ -372,6 +372,10 @@ GameStart WithOutput(bool captureOutput) {
 GameProcess::GameProcess(const std::string& executable, const XServer& server, bool captureOutput)
     : GameProcess(executable, server, WithOutput(captureOutput)) {}
 
+GameProcess::GameProcess(const std::string& executable, const std::vector<std::string>& arguments,
+                         const XServer& server, bool captureOutput)
+    : GameProcess(executable, server, GameStart{.arguments = arguments, .captureOutput = captureOutput}) {}
+
 GameProcess::GameProcess(const std::string& executable, const XServer& server, const GameStart& start) {
   char scratch[] = "/tmp/terrivox-e2e-game-XXXXXX";
   if (mkdtemp(scratch) != nullptr) scratch_ = scratch;

@@ -135,6 +135,9 @@ class GameProcess {
   // the test's).
   GameProcess(const std::string& executable, const XServer& server, bool captureOutput = false);
   GameProcess(const std::string& executable, const XServer& server, const GameStart& start);
+  // The same with arguments after the program's name.
+  GameProcess(const std::string& executable, const std::vector<std::string>& arguments, const XServer& server,
+              bool captureOutput = false);
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;

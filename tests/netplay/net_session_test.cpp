@@ -126,13 +126,13 @@ class NetSessionTest : public ::testing::Test {
     }
     ASSERT_EQ(session_->Status().inputs, inputs);
   }
-  // The person at the machine presses keys.
+  // The person at the machine presses keys, each played before the next.
   void Press(std::string_view keys) {
     for (char key : keys) {
       KeyDown(static_cast<unsigned char>(key));
       KeyUp(static_cast<unsigned char>(key));
+      Pump();
     }
-    Pump();
   }
   bool WaitForEnd() {
     std::unique_lock lock(ownerMutex_);
@@ -184,7 +184,11 @@ TEST_F(NetSessionTest, TheHostsKeysAndTimeTravelAsTheGameReadsThem) {
   const auto keys = farEnd_.All<KeyInput>();
   EXPECT_EQ(keys[0], (KeyInput{0, ' ', 0x39}));
   EXPECT_EQ(keys[1], (KeyInput{1, 'n', 0x31}));
-  EXPECT_EQ(farEnd_.All<TimerInput>()[0], (TimerInput{2, 36'000'000}));
+  // The host's own time of day (its manual clock stands a little past 10:00).
+  const TimerInput timer = farEnd_.All<TimerInput>()[0];
+  EXPECT_EQ(timer.index, 2u);
+  EXPECT_GE(timer.dayMilliseconds, 36'000'000u);
+  EXPECT_LT(timer.dayMilliseconds, 36'001'000u);
   // Green's first turn starts: its page hash travels.
   ASSERT_TRUE(farEnd_.WaitFor<PageHash>(1));
   const PageHash first = farEnd_.All<PageHash>()[0];
@@ -267,6 +271,11 @@ TEST_F(NetSessionTest, TheFifteenthKeyIsTheLastKept) {
   ASSERT_NO_FATAL_FAILURE(Begin(Seat::Host));
   Press(" n");
   ASSERT_TRUE(farEnd_.WaitFor<PageHash>(1));
+  // The close-up viewer, on at a battle's start, flushes the typed-ahead
+  // keys before every key of a turn: off with it.
+  ASSERT_EQ(game::ViewGame().helpViewerOn, 1.0f);
+  Press("h");
+  ASSERT_EQ(game::ViewGame().helpViewerOn, 0.0f);
   const std::uint32_t dropped = session_->Status().droppedKeys;
   for (int i = 0; i < 20; ++i) {
     KeyDown('6');
@@ -274,7 +283,22 @@ TEST_F(NetSessionTest, TheFifteenthKeyIsTheLastKept) {
   }
   EXPECT_EQ(session_->Status().droppedKeys, dropped + 5);
   Pump();
-  EXPECT_EQ(session_->Status().inputs, 3u + 15u);
+  EXPECT_EQ(session_->Status().inputs, 4u + 15u);
+}
+
+TEST_F(NetSessionTest, WithTheViewerOnKeysTypedAheadGoAsTheRefreshFlushesThem) {
+  ASSERT_NO_FATAL_FAILURE(Begin(Seat::Host));
+  Press(" n");
+  ASSERT_TRUE(farEnd_.WaitFor<PageHash>(1));
+  ASSERT_EQ(game::ViewGame().helpViewerOn, 1.0f);
+  const std::uint32_t dropped = session_->Status().droppedKeys;
+  for (int i = 0; i < 5; ++i) {
+    KeyDown('6');
+    KeyUp('6');
+  }
+  Pump();
+  EXPECT_EQ(session_->Status().inputs, 4u) << "the first key is played, the viewer's refresh flushes the rest";
+  EXPECT_EQ(session_->Status().droppedKeys, dropped + 4);
 }
 
 TEST_F(NetSessionTest, DifferentScreensEndTheGameOnBothNamingTheTurn) {
@@ -323,6 +347,18 @@ TEST_F(NetSessionTest, AnInputWhereNoneIsDueEndsTheGame) {
   Pump();
   ASSERT_TRUE(WaitForEnd());
   EXPECT_EQ(Alerts(), std::vector<std::string>{"The screens of the two machines differ at turn 2."});
+}
+
+TEST_F(NetSessionTest, AKeystrokeNoKeyboardMakesEndsTheGame) {
+  ASSERT_NO_FATAL_FAILURE(Begin(Seat::Joiner));
+  far_->Send(KeyInput{0, ' ', 0x39});
+  far_->Send(KeyInput{1, 'n', 0x31});
+  far_->Send(TimerInput{2, 36'000'000});
+  PlayUntilInputs(3);
+  far_->Send(KeyInput{3, 'A', 0x01});  // 'A' is on scan code 0x1E, 0x01 is Escape's
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_EQ(Alerts(), std::vector<std::string>{"The screens of the two machines differ at turn 1."});
+  EXPECT_EQ(session_->Status().inputs, 3u) << "the keystroke was not played";
 }
 
 TEST_F(NetSessionTest, WhenTheOtherLeavesItsLastKeysArePlayedFirst) {

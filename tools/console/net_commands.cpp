@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "console.h"
+#include "game/game_view.h"
 #include "headless/headless_machine.h"
 #include "netplay/net_session.h"
 #include "netplay/netplay_platform.h"
@@ -52,8 +53,9 @@ void Say(const std::string& line) {
 netplay::SessionOwner ConsoleOwner() {
   return {[](const std::string& text) { Say("Alert: " + text); },
           [] {
+            // Said and flushed line by line; the console's own thread may
+            // be waiting for its next line, holding the input stream.
             Say("program ended with status 0");
-            std::fflush(nullptr);
             std::_Exit(0);
           },
           nullptr};
@@ -134,13 +136,33 @@ void DoNetWait(const Line& line, std::string&) {
   }
 }
 
+std::string_view StageName(game::Stage stage) {
+  switch (stage) {
+    case game::Stage::Title: return "Title";
+    case game::Stage::AskInstructions: return "AskInstructions";
+    case game::Stage::Instructions: return "Instructions";
+    case game::Stage::SetUpBattle: return "SetUpBattle";
+    case game::Stage::StartTurn: return "StartTurn";
+    case game::Stage::ShowFuel: return "ShowFuel";
+    case game::Stage::KeyLoop: return "KeyLoop";
+    case game::Stage::DrawStep: return "DrawStep";
+    case game::Stage::EndTurn: return "EndTurn";
+    case game::Stage::EndBattle: return "EndBattle";
+    case game::Stage::AskPlayAgain: return "AskPlayAgain";
+  }
+  return "unknown";
+}
+
 void DoNetStatus(const Line&, std::string& output) {
   const netplay::SessionStatus status = Session("NetStatus").Status();
+  // The game waits for a key while the console runs a line: its stage stands still.
+  const game::StageView stage = game::CurrentStage();
   output = std::string("seat=") + (status.seat == netplay::Seat::Host ? "host" : "joiner") +
            " source=" + (status.localSource ? "local" : "remote") + " inputs=" + std::to_string(status.inputs) +
            " local=" + std::to_string(status.localKeys) + " remote=" + std::to_string(status.remoteKeys) +
            " dropped=" + std::to_string(status.droppedKeys) + " turns=" + std::to_string(status.turns.size()) +
-           " checked=" + std::to_string(status.turnsChecked) + " peer=" + (status.peerGone ? "gone" : "here") + "\n";
+           " checked=" + std::to_string(status.turnsChecked) + " peer=" + (status.peerGone ? "gone" : "here") +
+           " stage=" + std::string(StageName(stage.stage)) + "\n";
 }
 
 void DoNetTurns(const Line&, std::string& output) {
