@@ -49,8 +49,16 @@ TEST(NetWindows, ABattleOnTwoMachinesShowsTheSamePictureAtEveryTurnStartAndAClos
   int turnsSeen = 0;
   int lastMover = 0;
   for (int turn = 1; turn <= 6; ++turn) {
-    ASSERT_TRUE(net.WaitForSamePictures(20'000, &picture)) << "the pictures differ at the start of turn " << turn;
-    const int mover = NetWindows::Mover(picture);
+    // The turn has started once both pictures stand still, the same, with
+    // the new side's icon (the end of a turn pauses on a panel with none).
+    int mover = 0;
+    const std::int64_t deadline = e2e::NowMs() + 20'000;
+    while (e2e::NowMs() < deadline) {
+      ASSERT_TRUE(net.WaitForSamePictures(20'000, &picture)) << "the pictures differ at the start of turn " << turn;
+      mover = NetWindows::Mover(picture);
+      if (mover != 0 && mover != lastMover) break;
+      SleepMs(100);
+    }
     ASSERT_NE(mover, 0) << "no side's turn shown at turn " << turn;
     ASSERT_NE(mover, lastMover) << "the turn did not pass at turn " << turn;
     lastMover = mover;
@@ -69,7 +77,13 @@ TEST(NetWindows, ABattleOnTwoMachinesShowsTheSamePictureAtEveryTurnStartAndAClos
     source.TapKey(XK_6, {XK_Shift_L});  // '^': the end of the turn
   }
   EXPECT_EQ(turnsSeen, 6);
-  ASSERT_TRUE(net.WaitForSamePictures(20'000)) << "the pictures differ at the start of turn 7";
+  const std::int64_t deadline = e2e::NowMs() + 20'000;
+  while (e2e::NowMs() < deadline) {
+    ASSERT_TRUE(net.WaitForSamePictures(20'000, &picture)) << "the pictures differ at the start of turn 7";
+    if (NetWindows::Mover(picture) != 0 && NetWindows::Mover(picture) != lastMover) break;
+    SleepMs(100);
+  }
+  EXPECT_NE(NetWindows::Mover(picture), lastMover) << "turn 7 did not start";
 
   // A close on the host's window: it ends at once, the joining program after its box.
   const std::int64_t closed = e2e::NowMs();
