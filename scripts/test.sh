@@ -180,6 +180,8 @@ run_suite "unit and end-to-end tests" \
 # close request at drawn moments, and a key flood with a little long play.
 run_suite "closes at any moment" needs build tests/e2e/close_anytime.sh build 10 1
 run_suite "key flood and long play, short form" needs build tests/e2e/key_flood.sh build 5000 2000 1
+# A network host against wrong codes and versions, broken frames, garbage and silence.
+run_suite "hostile network peers" needs build tests/net/hostile_peer.sh build
 # cmake --install and the Debian package, installed and started (apt-get: root or sudo).
 run_suite "installing and the Debian package" needs build tests/e2e/package_e2e.sh build
 
