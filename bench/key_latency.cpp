@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "screen_watch.h"
 #include "x_session.h"
 
 namespace {
@@ -37,44 +38,11 @@ using terrivox::e2e::GameProcess;
 using terrivox::e2e::NowMs;
 using terrivox::e2e::XServer;
 using Clock = std::chrono::steady_clock;
-
-struct Rect {
-  int x = 0, y = 0, width = 0, height = 0;  // on the screen
-};
-
-// The screen's pixels in the rectangle, 0xRRGGBB, row-major.
-std::vector<std::uint32_t> Grab(Display* display, const Rect& rect) {
-  XImage* image = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, static_cast<unsigned>(rect.width),
-                            static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
-  std::vector<std::uint32_t> pixels;
-  if (image == nullptr) return pixels;
-  pixels.reserve(static_cast<std::size_t>(rect.width) * rect.height);
-  for (int y = 0; y < rect.height; ++y) {
-    for (int x = 0; x < rect.width; ++x) pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
-  }
-  XDestroyImage(image);
-  return pixels;
-}
-
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// Waits until the rectangle has looked the same for `stillMs`; false after the timeout.
-bool WaitUntilStill(Display* display, const Rect& rect, int stillMs, int timeoutMs) {
-  const std::int64_t deadline = NowMs() + timeoutMs;
-  std::vector<std::uint32_t> seen = Grab(display, rect);
-  std::int64_t since = NowMs();
-  while (NowMs() < deadline) {
-    SleepMs(10);
-    std::vector<std::uint32_t> now = Grab(display, rect);
-    if (now != seen) {
-      seen = std::move(now);
-      since = NowMs();
-    } else if (NowMs() - since >= stillMs) {
-      return true;
-    }
-  }
-  return false;
-}
+using terrivox::bench::Grab;
+using terrivox::bench::Percentile;
+using terrivox::bench::Rect;
+using terrivox::bench::SleepMs;
+using terrivox::bench::WaitUntilStill;
 
 // Waits until the rectangle differs from `before`; false after the timeout.
 bool WaitForChange(Display* display, const Rect& rect, const std::vector<std::uint32_t>& before, int timeoutMs) {
@@ -100,11 +68,6 @@ void Tap(XServer& server, KeySym key) {
 int Fail(const std::string& message) {
   std::fprintf(stderr, "key_latency: %s\n", message.c_str());
   return 1;
-}
-
-double Percentile(const std::vector<double>& sorted, double fraction) {
-  const std::size_t index = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
-  return sorted[std::min(index, sorted.size() - 1)];
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "net/net_windows.h"
+#include "screen_watch.h"
 
 namespace {
 
@@ -33,42 +34,11 @@ using terrivox::e2e::NowMs;
 using terrivox::e2e::XServer;
 using terrivox::net_test::NetWindows;
 using Clock = std::chrono::steady_clock;
-
-struct Rect {
-  int x = 0, y = 0, width = 0, height = 0;
-};
-
-std::vector<std::uint32_t> Grab(Display* display, const Rect& rect) {
-  XImage* image = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, static_cast<unsigned>(rect.width),
-                            static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
-  std::vector<std::uint32_t> pixels;
-  if (image == nullptr) return pixels;
-  pixels.reserve(static_cast<std::size_t>(rect.width) * rect.height);
-  for (int y = 0; y < rect.height; ++y) {
-    for (int x = 0; x < rect.width; ++x) pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
-  }
-  XDestroyImage(image);
-  return pixels;
-}
-
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-bool WaitUntilStill(Display* display, const Rect& rect, int stillMs, int timeoutMs) {
-  const std::int64_t deadline = NowMs() + timeoutMs;
-  std::vector<std::uint32_t> seen = Grab(display, rect);
-  std::int64_t since = NowMs();
-  while (NowMs() < deadline) {
-    SleepMs(10);
-    std::vector<std::uint32_t> now = Grab(display, rect);
-    if (now != seen) {
-      seen = std::move(now);
-      since = NowMs();
-    } else if (NowMs() - since >= stillMs) {
-      return true;
-    }
-  }
-  return false;
-}
+using terrivox::bench::Grab;
+using terrivox::bench::Percentile;
+using terrivox::bench::Rect;
+using terrivox::bench::SleepMs;
+using terrivox::bench::WaitUntilStill;
 
 // The rectangle of the screen that differs between two grabs, with a margin.
 bool Changed(const std::vector<std::uint32_t>& before, const std::vector<std::uint32_t>& after, Rect* rect) {
@@ -90,11 +60,6 @@ bool Changed(const std::vector<std::uint32_t>& before, const std::vector<std::ui
 int Fail(const std::string& message) {
   std::fprintf(stderr, "net_latency: %s\n", message.c_str());
   return 1;
-}
-
-double Percentile(const std::vector<double>& sorted, double fraction) {
-  const std::size_t index = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
-  return sorted[std::min(index, sorted.size() - 1)];
 }
 
 void Report(const char* what, std::vector<double> latencies, int missed) {
@@ -168,9 +133,19 @@ int main(int argc, char** argv) {
     }
     XTestFakeKeyEvent(source.display(), code, False, CurrentTime);
     XFlush(source.display());
-    const auto ms = [&](Clock::time_point seen) { return std::chrono::duration<double, std::milli>(seen - pressed).count(); };
-    if (localSeen) localLatencies.push_back(ms(*localSeen)); else ++localMissed;
-    if (remoteSeen) remoteLatencies.push_back(ms(*remoteSeen)); else ++remoteMissed;
+    const auto ms = [&](Clock::time_point seen) {
+      return std::chrono::duration<double, std::milli>(seen - pressed).count();
+    };
+    if (localSeen) {
+      localLatencies.push_back(ms(*localSeen));
+    } else {
+      ++localMissed;
+    }
+    if (remoteSeen) {
+      remoteLatencies.push_back(ms(*remoteSeen));
+    } else {
+      ++remoteMissed;
+    }
   }
   std::printf("key press to changed pixels at %dx%d, keypad 6 and 4 on the moving side's machine (pen up):\n",
               NetWindows::kWidth, NetWindows::kHeight);

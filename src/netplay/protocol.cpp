@@ -266,7 +266,9 @@ std::vector<std::uint8_t> EncodeFrame(const Message& message) {
 
 bool ParseMessage(std::span<const std::uint8_t> body, Message* message, std::string* problem) {
   if (body.empty()) return Fail(problem, "empty message");
-  if (body.size() > kMaxMessageBytes) return Fail(problem, "message over " + std::to_string(kMaxMessageBytes) + " bytes");
+  if (body.size() > kMaxMessageBytes) {
+    return Fail(problem, "message over " + std::to_string(kMaxMessageBytes) + " bytes");
+  }
   const std::uint8_t kind = body[0];
   if (kind < static_cast<std::uint8_t>(MessageKind::Hello) || kind > static_cast<std::uint8_t>(MessageKind::Leave)) {
     return Fail(problem, "message of unknown kind " + std::to_string(kind));

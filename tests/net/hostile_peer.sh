@@ -94,7 +94,11 @@ version=$(sed -n 's/^project(terrivox VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
 # --- A host that takes every kind of hostile peer, then a real player ---
 start_console host
 echo "Host 0" >&"$host_in"
-wait_for_line "$work/host.out" '^port: ' 10 >/dev/null || { cat "$work/host.out"; fail "the host printed no port"; exit 1; }
+if ! wait_for_line "$work/host.out" '^port: ' 10 >/dev/null; then
+  cat "$work/host.out"
+  fail "the host printed no port"
+  exit 1
+fi
 code=$(grep -m1 '^join code: ' "$work/host.out" | cut -d' ' -f3)
 port=$(grep -m1 '^port: ' "$work/host.out" | cut -d' ' -f2)
 plain=${code/-/}
@@ -159,7 +163,11 @@ else
   fail "no line says the host stopped accepting"
 fi
 got=$(exchange "$port" "$(hello 1 "$version" "$plain")" 2 2>/dev/null)
-[ "$got" = "(no connection)" ] && pass "even the right code finds no one listening" || fail "after 5 wrong codes: '$got'"
+if [ "$got" = "(no connection)" ]; then
+  pass "even the right code finds no one listening"
+else
+  fail "after 5 wrong codes: '$got'"
+fi
 exec {second_in}>&-
 
 echo

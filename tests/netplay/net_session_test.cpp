@@ -126,6 +126,13 @@ class NetSessionTest : public ::testing::Test {
     }
     ASSERT_EQ(session_->Status().inputs, inputs);
   }
+  // As the host: the title's key, no instructions, the time of day that
+  // gives Green the first move.
+  void HostStartsTheBattle() {
+    far_->Send(KeyInput{0, ' ', 0x39});
+    far_->Send(KeyInput{1, 'n', 0x31});
+    far_->Send(TimerInput{2, 36'000'000});
+  }
   // The person at the machine presses keys, each played before the next.
   void Press(std::string_view keys) {
     for (char key : keys) {
@@ -217,9 +224,7 @@ TEST_F(NetSessionTest, KeysOfTheMachineThatIsNotTheSourceAreDropped) {
   EXPECT_EQ(session_->Status().droppedKeys, 3u);
   EXPECT_EQ(session_->Status().inputs, 0u);
   // The host answers the questions and reads the timer; Green moves first.
-  far_->Send(KeyInput{0, ' ', 0x39});
-  far_->Send(KeyInput{1, 'n', 0x31});
-  far_->Send(TimerInput{2, 36'000'000});
+  HostStartsTheBattle();
   PlayUntilInputs(3);
   EXPECT_EQ(game::CurrentStage().stage, game::Stage::KeyLoop);
   EXPECT_EQ(game::CurrentStage().side, game::kGreen);
@@ -303,9 +308,7 @@ TEST_F(NetSessionTest, WithTheViewerOnKeysTypedAheadGoAsTheRefreshFlushesThem) {
 
 TEST_F(NetSessionTest, DifferentScreensEndTheGameOnBothNamingTheTurn) {
   ASSERT_NO_FATAL_FAILURE(Begin(Seat::Joiner));
-  far_->Send(KeyInput{0, ' ', 0x39});
-  far_->Send(KeyInput{1, 'n', 0x31});
-  far_->Send(TimerInput{2, 36'000'000});
+  HostStartsTheBattle();
   PlayUntilInputs(3);
   ASSERT_TRUE(farEnd_.WaitFor<PageHash>(1));
   const PageHash mine = farEnd_.All<PageHash>()[0];
@@ -320,9 +323,7 @@ TEST_F(NetSessionTest, DifferentScreensEndTheGameOnBothNamingTheTurn) {
 
 TEST_F(NetSessionTest, AgreeingScreensAreCounted) {
   ASSERT_NO_FATAL_FAILURE(Begin(Seat::Joiner));
-  far_->Send(KeyInput{0, ' ', 0x39});
-  far_->Send(KeyInput{1, 'n', 0x31});
-  far_->Send(TimerInput{2, 36'000'000});
+  HostStartsTheBattle();
   PlayUntilInputs(3);
   ASSERT_TRUE(farEnd_.WaitFor<PageHash>(1));
   far_->Send(farEnd_.All<PageHash>()[0]);
@@ -336,9 +337,7 @@ TEST_F(NetSessionTest, AgreeingScreensAreCounted) {
 
 TEST_F(NetSessionTest, AnInputWhereNoneIsDueEndsTheGame) {
   ASSERT_NO_FATAL_FAILURE(Begin(Seat::Joiner));
-  far_->Send(KeyInput{0, ' ', 0x39});
-  far_->Send(KeyInput{1, 'n', 0x31});
-  far_->Send(TimerInput{2, 36'000'000});
+  HostStartsTheBattle();
   far_->Send(KeyInput{3, '^', 0x07});
   PlayUntilInputs(4);
   // Red's turn is this machine's: a key from the host for it is out of turn.
@@ -351,9 +350,7 @@ TEST_F(NetSessionTest, AnInputWhereNoneIsDueEndsTheGame) {
 
 TEST_F(NetSessionTest, AKeystrokeNoKeyboardMakesEndsTheGame) {
   ASSERT_NO_FATAL_FAILURE(Begin(Seat::Joiner));
-  far_->Send(KeyInput{0, ' ', 0x39});
-  far_->Send(KeyInput{1, 'n', 0x31});
-  far_->Send(TimerInput{2, 36'000'000});
+  HostStartsTheBattle();
   PlayUntilInputs(3);
   far_->Send(KeyInput{3, 'A', 0x01});  // 'A' is on scan code 0x1E, 0x01 is Escape's
   ASSERT_TRUE(WaitForEnd());
@@ -363,9 +360,7 @@ TEST_F(NetSessionTest, AKeystrokeNoKeyboardMakesEndsTheGame) {
 
 TEST_F(NetSessionTest, WhenTheOtherLeavesItsLastKeysArePlayedFirst) {
   ASSERT_NO_FATAL_FAILURE(Begin(Seat::Joiner));
-  far_->Send(KeyInput{0, ' ', 0x39});
-  far_->Send(KeyInput{1, 'n', 0x31});
-  far_->Send(TimerInput{2, 36'000'000});
+  HostStartsTheBattle();
   far_->Send(KeyInput{3, '6', 0x07});
   far_->Farewell(Leave{LeaveReason::Left, 0});
   PlayUntilInputs(4);

@@ -73,7 +73,9 @@ class RawPeer {
   }
   ~RawPeer() { close(fd_); }
   bool connected() const { return connected_; }
-  void Send(const Bytes& bytes) { ASSERT_EQ(send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size())); }
+  void Send(const Bytes& bytes) {
+    ASSERT_EQ(send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+  }
   // Everything until the host closes, or the deadline.
   Bytes ReadToEnd(std::chrono::milliseconds deadline = 3s) {
     Bytes got;
