@@ -164,7 +164,8 @@ plain_build=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERRIVOX_TESTS=ON -DTERRIVOX_BE
 sanitizer_build=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -DNDEBUG"
   -DCMAKE_C_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" -DTERRIVOX_TESTS=ON -DTERRIVOX_BENCHMARKS=OFF
   -DTERRIVOX_WERROR=OFF -DTERRIVOX_FUZZ=OFF)
-sanitizer_targets=(terrivox_tests terrivox_e2e_tests terrivox_audio_e2e_tests terrivox-error-probe)
+sanitizer_targets=(terrivox_tests terrivox_desktop_tests terrivox_e2e_tests terrivox_audio_e2e_tests terrivox_net_tests
+  terrivox-error-probe)
 # ThreadSanitizer's programs run without address-space randomisation, whose
 # layouts it may not know.
 without_aslr=(setarch "$(uname -m)" -R)
@@ -188,18 +189,20 @@ run_suite "installing and the Debian package" needs build tests/e2e/package_e2e.
 run_suite "build with thread sanitizer" finish_build build-tsan
 start_build build-asan -DTERRIVOX_SANITIZE="address;undefined" "${sanitizer_build[@]}" -- "${sanitizer_targets[@]}"
 run_suite "unit tests under thread sanitizer" \
-  needs build-tsan google_tests with_display "${without_aslr[@]}" -- build-tsan/tests/terrivox_tests
+  needs build-tsan google_tests with_display "${without_aslr[@]}" -- build-tsan/tests/terrivox_tests \
+  build-tsan/tests/terrivox_desktop_tests
 run_suite "end-to-end tests under thread sanitizer" \
   needs build-tsan google_tests "${without_aslr[@]}" -- build-tsan/tests/terrivox_e2e_tests \
-  build-tsan/tests/terrivox_audio_e2e_tests
+  build-tsan/tests/terrivox_audio_e2e_tests build-tsan/tests/terrivox_net_tests
 run_suite "closes at any moment under thread sanitizer" \
   needs build needs build-tsan tests/e2e/close_anytime.sh build-tsan 4 3
 
 run_suite "build with address and undefined-behaviour sanitizers" finish_build build-asan
 run_suite "unit tests under address and undefined-behaviour sanitizers" \
-  needs build-asan google_tests with_display -- build-asan/tests/terrivox_tests
+  needs build-asan google_tests with_display -- build-asan/tests/terrivox_tests build-asan/tests/terrivox_desktop_tests
 run_suite "end-to-end tests under address and undefined-behaviour sanitizers" \
-  needs build-asan google_tests -- build-asan/tests/terrivox_e2e_tests build-asan/tests/terrivox_audio_e2e_tests
+  needs build-asan google_tests -- build-asan/tests/terrivox_e2e_tests build-asan/tests/terrivox_audio_e2e_tests \
+  build-asan/tests/terrivox_net_tests
 run_suite "closes at any moment under address and undefined-behaviour sanitizers" \
   needs build needs build-asan tests/e2e/close_anytime.sh build-asan 4 2
 

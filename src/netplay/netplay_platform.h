@@ -29,7 +29,6 @@ class NetplayPlatform final : public Platform {
   }
   PlatformKeyState ReadKeyState(PlatformKey key) override { return inner_.ReadKeyState(key); }
   bool LockKeyOn(PlatformKey key) override { return inner_.LockKeyOn(key); }
-  void RecordTone(double frequency, double ticks) override { inner_.RecordTone(frequency, ticks); }
   // Says farewell to the other machine, then ends the process.
   [[noreturn]] void EndProcess(int status) override;
   void ReportStartupFailure(std::string_view reason) override { inner_.ReportStartupFailure(reason); }

@@ -374,7 +374,9 @@ GameProcess::GameProcess(const std::string& executable, const XServer& server, b
 
 GameProcess::GameProcess(const std::string& executable, const std::vector<std::string>& arguments,
                          const XServer& server, bool captureOutput)
-    : GameProcess(executable, server, GameStart{.arguments = arguments, .captureOutput = captureOutput}) {}
+    : GameProcess(executable, server,
+                  GameStart{.arguments = arguments, .environment = {}, .captureOutput = captureOutput,
+                            .captureErrors = false}) {}
 
 GameProcess::GameProcess(const std::string& executable, const XServer& server, const GameStart& start) {
   char scratch[] = "/tmp/terrivox-e2e-game-XXXXXX";

@@ -136,23 +136,6 @@ void DoNetWait(const Line& line, std::string&) {
   }
 }
 
-std::string_view StageName(game::Stage stage) {
-  switch (stage) {
-    case game::Stage::Title: return "Title";
-    case game::Stage::AskInstructions: return "AskInstructions";
-    case game::Stage::Instructions: return "Instructions";
-    case game::Stage::SetUpBattle: return "SetUpBattle";
-    case game::Stage::StartTurn: return "StartTurn";
-    case game::Stage::ShowFuel: return "ShowFuel";
-    case game::Stage::KeyLoop: return "KeyLoop";
-    case game::Stage::DrawStep: return "DrawStep";
-    case game::Stage::EndTurn: return "EndTurn";
-    case game::Stage::EndBattle: return "EndBattle";
-    case game::Stage::AskPlayAgain: return "AskPlayAgain";
-  }
-  return "unknown";
-}
-
 void DoNetStatus(const Line&, std::string& output) {
   const netplay::SessionStatus status = Session("NetStatus").Status();
   // The game waits for a key while the console runs a line: its stage stands still.
@@ -162,7 +145,7 @@ void DoNetStatus(const Line&, std::string& output) {
            " local=" + std::to_string(status.localKeys) + " remote=" + std::to_string(status.remoteKeys) +
            " dropped=" + std::to_string(status.droppedKeys) + " turns=" + std::to_string(status.turns.size()) +
            " checked=" + std::to_string(status.turnsChecked) + " peer=" + (status.peerGone ? "gone" : "here") +
-           " stage=" + std::string(StageName(stage.stage)) + "\n";
+           " stage=" + std::string(game::StageName(stage.stage)) + "\n";
 }
 
 void DoNetTurns(const Line&, std::string& output) {

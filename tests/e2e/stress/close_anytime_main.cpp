@@ -42,8 +42,6 @@ namespace terrivox::stress {
 namespace {
 
 constexpr int kTimeoutMs = 20'000;
-// Keys typed ahead of the program at most, well inside its queue of 15.
-constexpr int kTypedAhead = 4;
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -185,21 +183,23 @@ class CloseRuns {
 
   int Draw(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
-  // Types keys with room between them, as a player would, and no faster
-  // than the program reads them: a slow build (a sanitizer's, on a busy
-  // machine) would otherwise find its key queue full and drop keys.
-  void Type(const std::string& keys, const Program& program) {
+  // Types keys as a player who watches the screen would, each once the
+  // program waits for it (TypeAtKeyWait); false, with *where saying why,
+  // when the program does not take one.
+  bool Type(const std::string& keys, const Program& program, std::string* where) {
     const ProgramMemory memory(program_, program.pid());
-    for (const char key : keys) {
-      const std::int64_t deadline = e2e::NowMs() + kTimeoutMs;
-      std::uint8_t bytes[3] = {};
-      while (memory.ok() && memory.ReadLowMemory(1050, bytes, sizeof bytes) &&
-             KeyQueueDepth(bytes[0], bytes[2]) >= kTypedAhead && e2e::NowMs() < deadline) {
-        SleepMs(2);
-      }
-      QuickTap(server_.display(), KeyFor(key));
-      SleepMs(25);
+    if (!memory.ok()) {
+      *where = "program memory: " + memory.problem();
+      return false;
     }
+    for (const char key : keys) {
+      std::string problem;
+      if (!TypeAtKeyWait(server_.display(), memory, KeyFor(key), kTimeoutMs, &problem)) {
+        *where = problem + " (typing '" + keys + "')";
+        return false;
+      }
+    }
+    return true;
   }
 
   // From the title page to the moment; `where` says where it got (or what failed).
@@ -210,7 +210,7 @@ class CloseRuns {
     }
     if (moment == Moment::Instructions) {
       const int page = Draw(1, 5);
-      Type(" y" + std::string(page - 1, ' '), program);
+      if (!Type(" y" + std::string(page - 1, ' '), program, where)) return false;
       if (WaitForPages(server_, window, {&pages_.instructions[page - 1]}, kTimeoutMs) != 0) {
         *where = "instruction page " + std::to_string(page) + " did not appear";
         return false;
@@ -218,7 +218,7 @@ class CloseRuns {
       *where = "instruction page " + std::to_string(page) + " shown";
       return true;
     }
-    Type(" n", program);
+    if (!Type(" n", program, where)) return false;
     const int side = WaitForPages(server_, window, {&pages_.board[0], &pages_.board[1]}, kTimeoutMs);
     if (side < 0) {
       *where = "the battle board did not appear";
@@ -230,7 +230,7 @@ class CloseRuns {
         const int steps = Draw(0, 5);
         std::string keys;
         for (int step = 0; step < steps; ++step) keys += "2468"[Draw(0, 3)];
-        Type(keys, program);
+        if (!Type(keys, program, where)) return false;
         if (!WaitForSteadyPage(server_, window, kTimeoutMs)) {
           *where = "the board did not settle";
           return false;
@@ -239,7 +239,7 @@ class CloseRuns {
         return true;
       }
       case Moment::Paint:
-        Type(kOutlineKeys, program);
+        if (!Type(kOutlineKeys, program, where)) return false;
         if (WaitForPages(server_, window, {&pages_.outlined[side]}, kTimeoutMs) != 0) {
           *where = "the outline did not appear";
           return false;

@@ -349,6 +349,33 @@ std::optional<std::uint32_t> ProgramMemory::KeyWaits() const {
   return value;
 }
 
+bool TypeAtKeyWait(Display* display, const ProgramMemory& memory, KeySym key, int timeoutMs,
+                   std::string* problem) {
+  const std::int64_t deadline = e2e::NowMs() + timeoutMs;
+  const auto awaitsKey = [&memory] {
+    std::uint8_t queue[3] = {};
+    const std::optional<std::uint32_t> waits = memory.KeyWaits();
+    return waits && (*waits & 1) != 0 && memory.ReadLowMemory(1050, queue, sizeof queue) && queue[0] == queue[2];
+  };
+  while (!awaitsKey()) {
+    if (e2e::NowMs() >= deadline) {
+      *problem = "the program did not wait for a key with its queue empty";
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const std::uint32_t before = memory.KeyWaits().value_or(0);
+  QuickTap(display, key);
+  while (memory.KeyWaits().value_or(before) == before) {
+    if (e2e::NowMs() >= deadline) {
+      *problem = "the program did not read the key";
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 std::optional<float> ProgramMemory::TurnNumber() const {
   float value = 0;
   if (!Read(gameState_ + offsetof(game::GameState, turnNumber), &value, sizeof value)) return std::nullopt;

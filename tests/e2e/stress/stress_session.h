@@ -132,6 +132,14 @@ class ProgramMemory {
   std::string problem_;
 };
 
+// Types a key as a player who watches the screen would: once the program
+// waits for a key with its queue empty (an odd KeyWaits), and then waits
+// until the program has read it. Keys typed ahead of a slow program could
+// meet one of the game's flushes of typed-ahead keys and be lost. False,
+// with the state it waited for in *problem, after the timeout.
+bool TypeAtKeyWait(Display* display, const ProgramMemory& memory, KeySym key, int timeoutMs,
+                   std::string* problem);
+
 // Key queue depth from its head and tail bytes (each even, 30 to 60); -1
 // when either is out of that range.
 int KeyQueueDepth(std::uint8_t head, std::uint8_t tail);
