@@ -8,7 +8,6 @@
 #include "display/key_queue.h"
 #include "display/key_tap.h"
 #include "display/typed_keys.h"
-#include "frame/low_memory.h"
 #include "frame/run_state.h"
 #include "replay/replay_session.h"
 
@@ -22,11 +21,6 @@ using Clock = std::chrono::steady_clock;
 bool EndOnPersonKey(KeyCode) {
   RequestEnd();
   return false;
-}
-
-bool QueueEmpty() {
-  return LowMemory[kKeyQueueHead].load(std::memory_order_acquire) ==
-         LowMemory[kKeyQueueTail].load(std::memory_order_acquire);
 }
 
 // Sleeps in short slices until `ready` or the shutdown; false for the shutdown.
@@ -45,7 +39,7 @@ void Type(double speed) {
   for (;;) {
     // The game waits for its next key: what it read before (the timer
     // among it) has been read.
-    if (!WaitUntil([] { return AwaitsKey(KeyWaitCount()) && QueueEmpty(); })) return;
+    if (!WaitUntil([] { return AwaitsKey(KeyWaitCount()) && !KeystrokeQueued(); })) return;
     Keystroke keystroke;
     std::uint64_t at = 0;
     if (!replay::NextPlaybackKey(&keystroke, &at)) break;

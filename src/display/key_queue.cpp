@@ -42,6 +42,11 @@ bool AppendKeystroke(Keystroke keystroke) {
   return true;
 }
 
+bool KeystrokeQueued() {
+  return LowMemory[kKeyQueueHead].load(std::memory_order_acquire) !=
+         LowMemory[kKeyQueueTail].load(std::memory_order_acquire);
+}
+
 bool ReadKeystroke(Keystroke* keystroke) {
   if (ErrorPending()) return false;
   YieldProcessor();

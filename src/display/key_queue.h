@@ -40,6 +40,9 @@ std::string ReadKey();
 // false (nothing read) when the queue is empty or an error is pending.
 bool ReadKeystroke(Keystroke* keystroke);
 
+// Whether a keystroke waits in the queue. Any thread.
+bool KeystrokeQueued();
+
 // A keystroke as ReadKey gives it.
 std::string KeystrokeText(Keystroke keystroke);
 

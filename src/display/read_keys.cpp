@@ -31,6 +31,11 @@ std::string ReadKeys(std::int32_t count, std::int32_t fileNumber, std::uint32_t 
     if (result.size() >= static_cast<std::size_t>(count)) return result;
     try {
       StatementCheck(0);
+      // A pause in the check waits for a key press on the same wake as the
+      // key wait: a keystroke typed into the queue during the pause (by a
+      // replay, the computer or the other machine) spent its wake there.
+      // Look again rather than sleep past it.
+      if (KeystrokeQueued()) continue;
       AwaitKeystroke(10);
     } catch (ThreadUnwind& unwind) {
       // Only the headless machine gives a wait up this way.

@@ -6,7 +6,6 @@
 
 #include "display/key_queue.h"
 #include "display/typed_keys.h"
-#include "frame/low_memory.h"
 #include "frame/run_state.h"
 #include "game/game_view.h"
 #include "opponent/computer_player.h"
@@ -28,13 +27,6 @@ bool Gate(KeyCode code) {
 
 bool Paused() { return (Suspended.load(std::memory_order_relaxed) & 1) != 0; }
 
-bool KeyQueueEmpty() {
-  // Acquire: a key the program has read is gone from the queue before the
-  // head moved past it.
-  return LowMemory[kKeyQueueHead].load(std::memory_order_acquire) ==
-         LowMemory[kKeyQueueTail].load(std::memory_order_acquire);
-}
-
 std::chrono::milliseconds PauseBefore(KeyKind kind, const KeyboardPace& pace) {
   switch (kind) {
     case KeyKind::Play: return std::chrono::milliseconds(pace.key);
@@ -54,7 +46,7 @@ void TypeAtTheKeyboard(Typist* typist, KeyboardPace pace) {
     if (Paused()) continue;
     // The game waits for a key, and the last one typed has been read: the
     // queue is looked at first, so a wait seen after it began afterwards.
-    if (!KeyQueueEmpty()) continue;
+    if (KeystrokeQueued()) continue;
     const std::uint32_t wait = KeyWaitCount();
     if (!AwaitsKey(wait) || wait == typedAtWait) continue;
     const std::optional<TypistKey> key = typist->KeyForWait();

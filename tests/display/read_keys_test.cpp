@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "display/key_down_up.h"
+#include "display/key_tap.h"
 #include "display/queued_keystrokes.h"
 #include "frame/run_state.h"
 #include "frame/runtime_errors.h"
@@ -113,6 +114,30 @@ TEST(ReadKeys, PauseHoldsTheProgramUntilAKeyAndThatKeyIsNotRead) {
   ASSERT_EQ(machine.ResumeUntilHalt(), Halt::Parked);
   EXPECT_TRUE(returned.load());
   EXPECT_EQ(result, "b");
+}
+
+// A keystroke typed into the queue during a pause (a replay's, the
+// computer's, the other machine's) spends its wake on the pause's wait; once
+// the pause ends, ReadKeys must read it rather than wait for another (on the
+// desktop that wait would never end).
+TEST(ReadKeys, AKeystrokeTypedDuringAPauseIsReadWhenThePauseEnds) {
+  HeadlessMachine machine;
+  std::string result;
+  machine.Start([&] { result = ReadKeys(1, 0, 0); });
+  ASSERT_EQ(machine.RunUntilHalt(), Halt::AwaitingKey);
+  KeyDown(kKeyPause);
+  KeyUp(kKeyPause);
+  ASSERT_EQ(machine.ResumeUntilHalt(), Halt::AwaitingKey);  // in the pause's wait
+  ASSERT_TRUE(Paused());
+  ASSERT_TRUE(TypeKeystroke({'x', 0x2D}));
+  ASSERT_EQ(machine.ResumeUntilHalt(), Halt::AwaitingKey);  // still paused
+  const std::uint32_t waitsBefore = ProgramKeyWaits.load();
+  KeyDown('z');  // ends the pause only
+  KeyUp('z');
+  EXPECT_EQ(machine.ResumeUntilHalt(), Halt::Parked);
+  EXPECT_EQ(result, "x");
+  // No key wait began with the keystroke in the queue.
+  EXPECT_EQ(ProgramKeyWaits.load(), waitsBefore);
 }
 
 TEST(ReadKeys, ShutdownDuringAPauseParksTheProgram) {
