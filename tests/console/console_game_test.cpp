@@ -17,21 +17,7 @@ namespace terrivox {
 namespace {
 
 // The console's output of the script, line by line as it runs it.
-std::string RunConsole(std::string_view script) {
-  std::ostringstream out;
-  HeadlessMachine machine;
-  machine.AdoptCallingThread();
-  console::SetConsoleMachine(&machine);
-  console::CommandTable commands;
-  console::RegisterMachineCommands(commands);
-  console::RegisterGameCommands(commands);
-  {
-    console::Interpreter interpreter(machine, commands);
-    testing::RunLines(interpreter, script, out);
-  }
-  console::SetConsoleMachine(nullptr);
-  return out.str();
-}
+std::string RunConsole(std::string_view script) { return testing::RunOnFreshConsole(script); }
 
 constexpr std::string_view kGreenFirst = "SetClock 10:00:00.000\n";
 constexpr std::string_view kRedFirst = "SetClock 10:00:02.000\n";

@@ -82,45 +82,33 @@ std::uint64_t Fnv(std::uint64_t hash, std::uint8_t byte) { return (hash ^ byte) 
 // pixels and palette, every sample the tone queue played, the keyboard's and
 // timer's area of low memory, the segment and the presentation cells.
 std::string RunAndDescribe(std::string_view script) {
-  std::ostringstream out;
-  HeadlessMachine machine;
-  machine.AdoptCallingThread();
-  console::SetConsoleMachine(&machine);
-  console::CommandTable commands;
-  console::RegisterMachineCommands(commands);
-  console::RegisterGameCommands(commands);
-  {
-    console::Interpreter interpreter(machine, commands);
-    testing::RunLines(interpreter, script, out);
-  }
+  return testing::RunOnFreshConsole(script, [](std::ostream& out) {
+    const ScreenImage& page = DrawingPage();
+    std::uint64_t pixels = 14695981039346656037ull;
+    const std::size_t count = page.pixels == nullptr ? 0 : std::size_t{page.width} * page.height;
+    for (std::size_t i = 0; i < count; ++i) pixels = Fnv(pixels, LoadByte(page.pixels[i]));
+    out << "page " << page.width << "x" << page.height << " " << std::hex << pixels << std::dec << "\npalette";
+    for (int i = 0; i < 16 && page.palette != nullptr; ++i) out << " " << std::hex << page.palette[i] << std::dec;
 
-  const ScreenImage& page = DrawingPage();
-  std::uint64_t pixels = 14695981039346656037ull;
-  const std::size_t count = page.pixels == nullptr ? 0 : std::size_t{page.width} * page.height;
-  for (std::size_t i = 0; i < count; ++i) pixels = Fnv(pixels, LoadByte(page.pixels[i]));
-  out << "page " << page.width << "x" << page.height << " " << std::hex << pixels << std::dec << "\npalette";
-  for (int i = 0; i < 16 && page.palette != nullptr; ++i) out << " " << std::hex << page.palette[i] << std::dec;
-
-  // More than the feeder's 20 ms without new frames, then every block played.
-  SleepMilliseconds(21);
-  PlayOutRecordedQueues();
-  const SoundQueue* queue = FindSoundQueue(ToneQueueHandle.load());
-  out << "\ntone queue " << ToneQueueHandle.load() << " ";
-  if (queue != nullptr) {
-    std::uint64_t sound = 14695981039346656037ull;
-    const std::vector<std::int16_t> samples = RecordedPlayedSamples(queue->source);
-    for (std::int16_t sample : samples) {
-      sound = Fnv(Fnv(sound, static_cast<std::uint8_t>(sample)), static_cast<std::uint8_t>(sample >> 8));
+    // More than the feeder's 20 ms without new frames, then every block played.
+    SleepMilliseconds(21);
+    PlayOutRecordedQueues();
+    const SoundQueue* queue = FindSoundQueue(ToneQueueHandle.load());
+    out << "\ntone queue " << ToneQueueHandle.load() << " ";
+    if (queue != nullptr) {
+      std::uint64_t sound = 14695981039346656037ull;
+      const std::vector<std::int16_t> samples = RecordedPlayedSamples(queue->source);
+      for (std::int16_t sample : samples) {
+        sound = Fnv(Fnv(sound, static_cast<std::uint8_t>(sample)), static_cast<std::uint8_t>(sample >> 8));
+      }
+      out << samples.size() << " samples " << std::hex << sound << std::dec;
     }
-    out << samples.size() << " samples " << std::hex << sound << std::dec;
-  }
 
-  out << "\nlow memory";
-  for (std::size_t offset = 0x400; offset < 0x500; ++offset) out << " " << int{LowMemoryByte(offset)};
-  out << "\nsegment " << SegmentBase() << " presentation " << FullScreenMode.load() << " "
-      << FullScreenRequest.load() << " " << SmoothScaling.load() << "\n";
-  console::SetConsoleMachine(nullptr);
-  return out.str();
+    out << "\nlow memory";
+    for (std::size_t offset = 0x400; offset < 0x500; ++offset) out << " " << int{LowMemoryByte(offset)};
+    out << "\nsegment " << SegmentBase() << " presentation " << FullScreenMode.load() << " "
+        << FullScreenRequest.load() << " " << SmoothScaling.load() << "\n";
+  });
 }
 
 TEST(MachineReset, TheSameScriptTwiceLeavesTheSameMachine) {

@@ -15,6 +15,7 @@
 #include "headless/headless_machine.h"
 #include "interpreter.h"
 #include "replay/replay_session.h"
+#include "support/console_input.h"
 #include "support/scratch_folder.h"
 
 namespace terrivox {
@@ -24,26 +25,10 @@ namespace fs = std::filesystem;
 
 // A script on a fresh console machine, as terrivox-console runs it; what it printed.
 std::string RunConsole(std::string_view script) {
-  std::ostringstream out;
-  HeadlessMachine machine;
-  machine.AdoptCallingThread();
-  console::SetConsoleMachine(&machine);
-  console::CommandTable commands;
-  console::RegisterMachineCommands(commands);
-  console::RegisterGameCommands(commands);
-  console::RegisterReplayCommands(commands);
-  {
-    console::Interpreter interpreter(machine, commands);
-    while (!script.empty()) {
-      const std::size_t end = script.find('\n');
-      if (!interpreter.RunLine(script.substr(0, end), out)) break;
-      script = end == std::string_view::npos ? std::string_view() : script.substr(end + 1);
-    }
-  }
-  console::SetConsoleMachine(nullptr);
+  const std::string printed = testing::RunOnFreshConsole(script);
   replay::CutRecording();
   replay::StopPlayback();
-  return out.str();
+  return printed;
 }
 
 std::string Contents(const fs::path& path) {

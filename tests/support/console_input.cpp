@@ -118,6 +118,24 @@ std::string RunConsoleScript(std::string_view script) {
   return printed.str();
 }
 
+std::string RunOnFreshConsole(std::string_view script, const std::function<void(std::ostream&)>& atEnd) {
+  std::ostringstream out;
+  HeadlessMachine machine;
+  machine.AdoptCallingThread();
+  console::SetConsoleMachine(&machine);
+  console::CommandTable commands;
+  console::RegisterMachineCommands(commands);
+  console::RegisterGameCommands(commands);
+  console::RegisterReplayCommands(commands);
+  {
+    console::Interpreter interpreter(machine, commands);
+    RunLines(interpreter, script, out);
+  }
+  if (atEnd) atEnd(out);
+  console::SetConsoleMachine(nullptr);
+  return out.str();
+}
+
 void RunLines(console::Interpreter& interpreter, std::string_view script, std::ostream& out,
               const std::function<void(std::size_t)>& afterLine) {
   std::size_t line = 0;

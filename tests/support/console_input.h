@@ -24,6 +24,12 @@ constexpr std::uint64_t kScriptTimeBudgetMilliseconds = 600'000;
 // Runs the script; answers what it printed.
 std::string RunConsoleScript(std::string_view script);
 
+// Runs the script on a fresh console machine (this thread its program
+// thread) with the console's machine, game and replay operations; `atEnd`,
+// when given, runs after the last line while the machine still stands, and
+// may add to what was printed. Answers what was printed.
+std::string RunOnFreshConsole(std::string_view script, const std::function<void(std::ostream&)>& atEnd = {});
+
 // Runs the script's lines through the interpreter one at a time, until one
 // ends the console; `afterLine`, when given, runs after each with its
 // number (from 1).
