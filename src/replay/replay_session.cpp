@@ -3,6 +3,7 @@
 #include <chrono>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "display/key_tap.h"
 #include "numbers/timer_tap.h"
@@ -37,7 +38,7 @@ struct PlayerState {
 
 // One lock for both: the taps take it on the program thread, the drivers on
 // theirs. Never held while the program waits.
-std::timed_mutex sessionLock;
+std::mutex sessionLock;
 RecorderState recorder;
 PlayerState player;
 TurnWatch watch;
@@ -120,7 +121,7 @@ void PlayerKeyRead(Keystroke keystroke, const std::optional<TurnStart>& start, s
 }
 
 void OnKeyRead(Keystroke keystroke) {
-  const std::lock_guard<std::timed_mutex> guard(sessionLock);
+  const std::lock_guard<std::mutex> guard(sessionLock);
   const std::optional<TurnStart> start = watch.KeyRead(CurrentGameMoment());
   const std::uint64_t pageHash = start ? VisiblePageHash() : 0;
   if (player.active) PlayerKeyRead(keystroke, start, pageHash);
@@ -132,7 +133,7 @@ void OnKeyRead(Keystroke keystroke) {
 }
 
 void OnTimerRead(std::uint32_t dayMilliseconds) {
-  const std::lock_guard<std::timed_mutex> guard(sessionLock);
+  const std::lock_guard<std::mutex> guard(sessionLock);
   watch.TimerRead();
   if (recorder.active) {
     recorder.writer.Timer(dayMilliseconds, RecordingTime());
@@ -141,7 +142,7 @@ void OnTimerRead(std::uint32_t dayMilliseconds) {
 }
 
 bool SupplyTimer(std::uint32_t* dayMilliseconds) {
-  const std::lock_guard<std::timed_mutex> guard(sessionLock);
+  const std::lock_guard<std::mutex> guard(sessionLock);
   if (!player.active || !player.parted.empty()) return false;
   const std::vector<ReplayEvent>& events = player.replay.events;
   if (player.cursor >= events.size()) return false;  // past the file's end the clock answers
@@ -178,7 +179,7 @@ void UpdateTaps() {
 
 bool StartRecording(const std::string& path, std::time_t when, std::string_view programVersion,
                     std::string* problem, RecordingFailureReport report) {
-  const std::lock_guard<std::timed_mutex> guard(sessionLock);
+  const std::lock_guard<std::mutex> guard(sessionLock);
   if (!recorder.writer.Open(path, when, programVersion, problem)) return false;
   if (!player.active) watch = TurnWatch{};
   recorder.active = true;
@@ -191,12 +192,12 @@ bool StartRecording(const std::string& path, std::time_t when, std::string_view 
 }
 
 bool Recording() {
-  const std::lock_guard<std::timed_mutex> guard(sessionLock);
+  const std::lock_guard<std::mutex> guard(sessionLock);
   return recorder.active;
 }
 
 void EndRecording() {
-  const std::lock_guard<std::timed_mutex> guard(sessionLock);
+  const std::lock_guard<std::mutex> guard(sessionLock);
   if (!recorder.active) return;
   recorder.writer.End(RecordingTime());
   CheckWriter();
@@ -205,22 +206,29 @@ void EndRecording() {
 }
 
 void EndRecordingAtExit(std::uint32_t waitMilliseconds) {
-  std::unique_lock<std::timed_mutex> guard(sessionLock, std::chrono::milliseconds(waitMilliseconds));
-  if (!guard.owns_lock() || !recorder.active) return;
+  // Tried rather than waited for with a timeout: a timed lock waits in
+  // pthread_mutex_clocklock, which the thread sanitizer does not follow.
+  std::unique_lock<std::mutex> guard(sessionLock, std::defer_lock);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
+  while (!guard.try_lock()) {
+    if (std::chrono::steady_clock::now() >= deadline) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!recorder.active) return;
   recorder.writer.End(RecordingTime());
   recorder.active = false;
   UpdateTaps();
 }
 
 void CutRecording() {
-  const std::lock_guard<std::timed_mutex> guard(sessionLock);
+  const std::lock_guard<std::mutex> guard(sessionLock);
   recorder.writer.Close();
   recorder.active = false;
   UpdateTaps();
 }
 
 void StartPlayback(Replay replay, PlaybackOptions options) {
-  const std::lock_guard<std::timed_mutex> guard(sessionLock);
+  const std::lock_guard<std::mutex> guard(sessionLock);
   player = PlayerState{};
   player.active = true;
   player.replay = std::move(replay);
@@ -230,12 +238,12 @@ void StartPlayback(Replay replay, PlaybackOptions options) {
 }
 
 bool PlayingBack() {
-  const std::lock_guard<std::timed_mutex> guard(sessionLock);
+  const std::lock_guard<std::mutex> guard(sessionLock);
   return player.active;
 }
 
 bool NextPlaybackKey(Keystroke* keystroke, std::uint64_t* at) {
-  const std::lock_guard<std::timed_mutex> guard(sessionLock);
+  const std::lock_guard<std::mutex> guard(sessionLock);
   if (!player.active || !player.parted.empty() || player.typed) return false;
   const std::vector<ReplayEvent>& events = player.replay.events;
   while (player.cursor < events.size() && events[player.cursor].kind == EventKind::Turn) {
@@ -284,12 +292,12 @@ bool NextPlaybackKey(Keystroke* keystroke, std::uint64_t* at) {
 }
 
 bool PlaybackKeyPending() {
-  const std::lock_guard<std::timed_mutex> guard(sessionLock);
+  const std::lock_guard<std::mutex> guard(sessionLock);
   return player.typed.has_value();
 }
 
 PlaybackProgress Progress() {
-  const std::lock_guard<std::timed_mutex> guard(sessionLock);
+  const std::lock_guard<std::mutex> guard(sessionLock);
   PlaybackProgress progress;
   progress.played = player.played;
   progress.total = player.replay.events.size();
@@ -301,7 +309,7 @@ PlaybackProgress Progress() {
 }
 
 void StopPlayback() {
-  const std::lock_guard<std::timed_mutex> guard(sessionLock);
+  const std::lock_guard<std::mutex> guard(sessionLock);
   player.active = false;
   UpdateTaps();
 }

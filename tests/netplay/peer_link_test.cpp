@@ -132,6 +132,15 @@ struct Inbox {
     std::unique_lock lock(mutex);
     return changed.wait_for(lock, deadline, [&] { return messages.size() >= count; });
   }
+  // What came so far, read under the lock: the link's thread may still add.
+  std::size_t MessageCount() {
+    const std::lock_guard lock(mutex);
+    return messages.size();
+  }
+  bool Ended() {
+    const std::lock_guard lock(mutex);
+    return end.has_value();
+  }
   std::optional<PeerEnd> WaitForEnd(std::chrono::milliseconds deadline = 3s) {
     std::unique_lock lock(mutex);
     changed.wait_for(lock, deadline, [&] { return end.has_value(); });
@@ -175,8 +184,8 @@ TEST(PeerLink, MessagesFlowBothWaysInOrder) {
   EXPECT_TRUE(atHost.messages[0] == Message{PageHash(1, 7, 99)});
   // Heartbeats (every 50 ms here) are not handed on.
   std::this_thread::sleep_for(200ms);
-  EXPECT_EQ(atHost.messages.size(), 1u);
-  EXPECT_FALSE(atHost.end.has_value());
+  EXPECT_EQ(atHost.MessageCount(), 1u);
+  EXPECT_FALSE(atHost.Ended());
 }
 
 TEST(PeerLink, AFarewellReachesThePeerAfterEverythingBeforeIt) {
@@ -191,7 +200,7 @@ TEST(PeerLink, AFarewellReachesThePeerAfterEverythingBeforeIt) {
   const std::optional<PeerEnd> end = atHost.WaitForEnd();
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->why, PeerGone::Left);
-  ASSERT_EQ(atHost.messages.size(), 1u);
+  ASSERT_EQ(atHost.MessageCount(), 1u);
   EXPECT_TRUE(atHost.messages[0] == Message{KeyInput(0, 'n', 0x31)});
   // The host closes on the leave, so the farewell need not wait its time out.
   EXPECT_LT(std::chrono::steady_clock::now() - start, 450ms);
@@ -250,8 +259,8 @@ TEST(PeerLink, HeartbeatsKeepAQuietLinkAlive) {
   atHost.Start(*pair.host);
   atJoiner.Start(*pair.joiner);
   std::this_thread::sleep_for(1s);
-  EXPECT_FALSE(atHost.end.has_value());
-  EXPECT_FALSE(atJoiner.end.has_value());
+  EXPECT_FALSE(atHost.Ended());
+  EXPECT_FALSE(atJoiner.Ended());
 }
 
 // A joining program of another mind: the hello by hand, then whatever it likes.
@@ -273,7 +282,7 @@ TEST(PeerLink, ABrokenStreamAfterTheWelcomeEndsTheLink) {
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->why, PeerGone::Broken);
   EXPECT_NE(end->detail.find("frame of 70 bytes"), std::string::npos) << end->detail;
-  EXPECT_EQ(atHost.messages.size(), 1u);
+  EXPECT_EQ(atHost.MessageCount(), 1u);
   EXPECT_TRUE(raw.ReadToEnd().size() >= 3u);  // the welcome came, then the close
   EXPECT_TRUE(raw.closedByHost());
 }
