@@ -47,8 +47,8 @@ Window FindViewable(Display* display, const char* title) {
 
 // Whether a row of the screen, from x to x + width, holds a lit pixel.
 bool RowLit(Display* display, int x, int y, int width) {
-  XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width), 1,
-                            AllPlanes, ZPixmap);
+  XImage* image =
+      XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width), 1, AllPlanes, ZPixmap);
   if (image == nullptr) return false;
   bool lit = false;
   for (int column = 0; column < width && !lit; ++column) lit = (XGetPixel(image, column, 0) & 0xFFFFFF) != 0;

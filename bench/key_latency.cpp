@@ -160,9 +160,10 @@ int main(int argc, char** argv) {
   }
   if (latencies.empty()) return Fail("no press changed the picture");
   std::sort(latencies.begin(), latencies.end());
-  std::printf("key press to changed pixels at %d x %d over %zu presses of keypad 6 and 4 (pen up, viewer on, "
-              "%d missed):\n",
-              width, height, latencies.size(), missed);
+  std::printf(
+      "key press to changed pixels at %d x %d over %zu presses of keypad 6 and 4 (pen up, viewer on, "
+      "%d missed):\n",
+      width, height, latencies.size(), missed);
   std::printf("median %.1f ms, p95 %.1f ms, max %.1f ms (min %.1f ms)\n", Percentile(latencies, 0.5),
               Percentile(latencies, 0.95), latencies.back(), latencies.front());
   return 0;

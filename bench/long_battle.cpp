@@ -176,8 +176,8 @@ int Run(std::uint64_t totalKeys, std::uint32_t seed) {
               game::Game().sides[game::kGreen].territory, game::Game().sides[game::kRed].territory);
   // Read last: the copy is as large as the record.
   const std::size_t sleeps = machine.platform().ProgramSleeps().size();
-  std::printf("the headless platform's record of the game's sleeps: %zu entries, %zu kB of the memory above\n", sleeps,
-              sleeps * sizeof(std::uint32_t) / 1024);
+  std::printf("the headless platform's record of the game's sleeps: %zu entries, %zu kB of the memory above\n",
+              sleeps, sleeps * sizeof(std::uint32_t) / 1024);
   return 0;
 }
 

@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
   for (int press = 0; press < presses; ++press) {
     const KeySym key = press % 2 == 0 ? XK_KP_4 : XK_KP_6;
     const unsigned code = XKeysymToKeycode(source.display(), key);
-    if (!WaitUntilStill(source.display(), local, 40, 5'000) || !WaitUntilStill(other.display(), remote, 40, 5'000)) {
+    if (!WaitUntilStill(source.display(), local, 40, 5'000) ||
+        !WaitUntilStill(other.display(), remote, 40, 5'000)) {
       return Fail("the cursor does not settle");
     }
     SleepMs(pause(random));

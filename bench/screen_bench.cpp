@@ -105,7 +105,8 @@ void BM_FillRegionDottedPage(benchmark::State& state) {
   HeadlessMachine machine;
   GameScreen();
   for (int y = 0; y < 200; y += 2) {
-    for (int x = 0; x < 320; x += 2) SetPixel(static_cast<float>(x), static_cast<float>(y), kBorder, kPixelColorGiven);
+    for (int x = 0; x < 320; x += 2)
+      SetPixel(static_cast<float>(x), static_cast<float>(y), kBorder, kPixelColorGiven);
   }
   FillAlternately(state, 1, 1, kPagePixels * 3 / 4);
 }

@@ -29,9 +29,8 @@ constexpr std::int64_t kLongestSilenceFrames = 242307;
 class SteadyClockPlatform final : public Platform {
  public:
   std::uint32_t MillisecondCounter() override {
-    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now() - start_)
-                                          .count());
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count());
   }
   bool CalendarMilliseconds(std::int64_t*) override { return false; }
   bool LocalTime(std::int64_t, LocalTimeOfDay*) override { return false; }

@@ -42,31 +42,31 @@ __attribute__((constructor)) static void OpenProbe(void) {
 
 // The real entry point behind the stand-in (through memcpy: ISO C has no
 // cast from an object pointer to a function pointer).
-#define LOOKUP(real, name)                       \
-  do {                                           \
-    if (real == NULL) {                          \
-      void* symbol = dlsym(RTLD_NEXT, name);     \
-      memcpy(&real, &symbol, sizeof real);       \
-    }                                            \
+#define LOOKUP(real, name)                   \
+  do {                                       \
+    if (real == NULL) {                      \
+      void* symbol = dlsym(RTLD_NEXT, name); \
+      memcpy(&real, &symbol, sizeof real);   \
+    }                                        \
   } while (0)
 
 // One stand-in: marks the entry (when `before` is given) and the return.
-#define PROBE(ret, name, params, args, before, after)      \
-  ret name params {                                        \
-    static ret(*real) params;                              \
-    LOOKUP(real, #name);                                   \
-    if (before != NULL) Mark(before);                      \
-    ret result = real args;                                \
-    Mark(after);                                           \
-    return result;                                         \
+#define PROBE(ret, name, params, args, before, after) \
+  ret name params {                                   \
+    static ret(*real) params;                         \
+    LOOKUP(real, #name);                              \
+    if (before != NULL) Mark(before);                 \
+    ret result = real args;                           \
+    Mark(after);                                      \
+    return result;                                    \
   }
-#define PROBE_VOID(name, params, args, before, after)      \
-  void name params {                                       \
-    static void(*real) params;                             \
-    LOOKUP(real, #name);                                   \
-    if (before != NULL) Mark(before);                      \
-    real args;                                             \
-    Mark(after);                                           \
+#define PROBE_VOID(name, params, args, before, after) \
+  void name params {                                  \
+    static void(*real) params;                        \
+    LOOKUP(real, #name);                              \
+    if (before != NULL) Mark(before);                 \
+    real args;                                        \
+    Mark(after);                                      \
   }
 
 typedef struct ALCdevice ALCdevice;
@@ -88,8 +88,8 @@ void glutMainLoop(void) {
 
 // The first redraw's steps: the texture upload, the clear, the swaps (the
 // start-up page, then the title page).
-void glTexImage2D(unsigned target, int level, int internalFormat, int width, int height, int border, unsigned format,
-                  unsigned type, const void* pixels) {
+void glTexImage2D(unsigned target, int level, int internalFormat, int width, int height, int border,
+                  unsigned format, unsigned type, const void* pixels) {
   static void (*real)(unsigned, int, int, int, int, int, unsigned, unsigned, const void*);
   static int uploads;
   LOOKUP(real, "glTexImage2D");

@@ -106,8 +106,8 @@ void WritePicture(const std::string& path) {
   std::fprintf(file, "P6\n%d %d\n255\n", page->width, page->height);
   for (std::size_t i = 0; i < std::size_t{page->width} * page->height; ++i) {
     const std::uint32_t colour = page->palette[LoadByte(page->pixels[i])];
-    const unsigned char rgb[3] = {static_cast<unsigned char>(colour >> 16), static_cast<unsigned char>(colour >> 8),
-                                  static_cast<unsigned char>(colour)};
+    const unsigned char rgb[3] = {static_cast<unsigned char>(colour >> 16),
+                                  static_cast<unsigned char>(colour >> 8), static_cast<unsigned char>(colour)};
     std::fwrite(rgb, 1, 3, file);
   }
   std::fclose(file);

@@ -30,7 +30,8 @@ bool Digits(const std::string& text, std::size_t from, std::size_t count) {
 // the first), or false for another file.
 bool RecordingKey(const std::string& name, std::string* stamp, int* number) {
   const std::size_t extension = sizeof kExtension - 1;
-  if (name.size() < 15 + extension || name.compare(name.size() - extension, extension, kExtension) != 0) return false;
+  if (name.size() < 15 + extension || name.compare(name.size() - extension, extension, kExtension) != 0)
+    return false;
   if (!Digits(name, 0, 8) || name[8] != '-' || !Digits(name, 9, 6)) return false;
   const std::string middle = name.substr(15, name.size() - 15 - extension);
   *number = 1;
@@ -69,7 +70,7 @@ std::vector<std::string> RecordingsIn(const std::string& folder) {
     while (const dirent* entry = readdir(directory)) {
       Found recording{{}, 0, entry->d_name};
       if (!RecordingKey(recording.name, &recording.stamp, &recording.number)) continue;
-      struct stat status{};
+      struct stat status {};
       const std::string path = folder + "/" + recording.name;
       if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
       found.push_back(std::move(recording));

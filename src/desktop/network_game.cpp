@@ -116,15 +116,16 @@ int PrepareNetworkGame(const Options& options, std::ostream& out, std::ostream& 
       errors << "terrivox: " << problem << std::endl;
       return 1;
     }
-    net.listener = netplay::HostListener::Listen(options.port, net.code, TERRIVOX_VERSION, {},
-                                                 [&out](std::string_view line) { out << line << std::endl; }, &problem);
+    net.listener = netplay::HostListener::Listen(
+        options.port, net.code, TERRIVOX_VERSION, {}, [&out](std::string_view line) { out << line << std::endl; },
+        &problem);
     if (!net.listener) {
       errors << "terrivox: " << problem << std::endl;
       return 1;
     }
     net.port = net.listener->port();
-    out << "Waiting for the other player\njoin code: " << netplay::FormatJoinCode(net.code) << "\nport: " << net.port
-        << std::endl;
+    out << "Waiting for the other player\njoin code: " << netplay::FormatJoinCode(net.code)
+        << "\nport: " << net.port << std::endl;
     return -1;
   }
   net.seat = netplay::Seat::Joiner;

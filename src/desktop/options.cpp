@@ -44,7 +44,8 @@ void TakeReplaySpeed(ParsedOptions& parsed, std::span<const std::string_view> va
   const std::string_view text = values[0];
   double speed = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), speed);
-  if (error != std::errc() || end != text.data() + text.size() || !(speed >= kSlowestReplay && speed <= kFastestReplay)) {
+  if (error != std::errc() || end != text.data() + text.size() ||
+      !(speed >= kSlowestReplay && speed <= kFastestReplay)) {
     parsed = Bad("option '--replay-speed' needs a number from 0.1 to 100, not " + Quoted(text));
     return;
   }
@@ -86,7 +87,8 @@ void TakeHost(ParsedOptions& parsed, std::span<const std::string_view> values) {
   if (values.empty()) return;
   std::uint16_t port = 0;
   if (values[0] != "0" && !netplay::ParsePort(values[0], &port)) {
-    return Refuse(parsed, "option '--host' needs a port from 1 to 65535 (0: any free one), not " + Quoted(values[0]));
+    return Refuse(parsed,
+                  "option '--host' needs a port from 1 to 65535 (0: any free one), not " + Quoted(values[0]));
   }
   parsed.options.port = port;
 }
@@ -128,9 +130,7 @@ constexpr OptionRule kOptions[] = {
     {"--help", "", 0, 0, "show this help and end",
      [](ParsedOptions& parsed, std::span<const std::string_view>) { parsed.action = OptionsAction::ShowHelp; }},
     {"--version", "", 0, 0, "show the name and version and end",
-     [](ParsedOptions& parsed, std::span<const std::string_view>) {
-       parsed.action = OptionsAction::ShowVersion;
-     }},
+     [](ParsedOptions& parsed, std::span<const std::string_view>) { parsed.action = OptionsAction::ShowVersion; }},
 };
 
 const OptionRule* FindOption(std::span<const OptionRule> rules, std::string_view name) {
@@ -212,14 +212,9 @@ std::string VersionText() { return "terrivox " TERRIVOX_VERSION "\n"; }
 
 int AnswerCommandLine(const ParsedOptions& parsed, std::ostream& out, std::ostream& errors) {
   switch (parsed.action) {
-    case OptionsAction::Play:
-      return -1;
-    case OptionsAction::ShowHelp:
-      out << UsageText() << std::flush;
-      return 0;
-    case OptionsAction::ShowVersion:
-      out << VersionText() << std::flush;
-      return 0;
+    case OptionsAction::Play: return -1;
+    case OptionsAction::ShowHelp: out << UsageText() << std::flush; return 0;
+    case OptionsAction::ShowVersion: out << VersionText() << std::flush; return 0;
     case OptionsAction::BadUsage:
       errors << "terrivox: " << parsed.error << "\n" << UsageText() << std::flush;
       return kExitBadUsage;

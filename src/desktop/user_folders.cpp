@@ -21,7 +21,7 @@ namespace {
 bool Absolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
 bool Exists(const std::string& path) {
-  struct stat status{};
+  struct stat status {};
   return lstat(path.c_str(), &status) == 0;
 }
 
@@ -50,7 +50,8 @@ std::string StateFolder() { return StateFolderFrom(std::getenv("XDG_STATE_HOME")
 std::string PicturesFolderFrom(const std::string& xdgAnswer, const std::string& home) {
   std::string answer = xdgAnswer;
   while (!answer.empty() && (answer.back() == '\n' || answer.back() == '/')) answer.pop_back();
-  if (!answer.empty() && answer[0] == '/' && answer.find('\n') == std::string::npos && answer != home) return answer;
+  if (!answer.empty() && answer[0] == '/' && answer.find('\n') == std::string::npos && answer != home)
+    return answer;
   if (home.empty()) return {};
   return home + "/Pictures";
 }
@@ -104,7 +105,7 @@ bool MakeFolders(const std::string& path, mode_t mode, std::string* problem) {
     }
     if (slash == std::string::npos) break;
   }
-  struct stat status{};
+  struct stat status {};
   if (stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
     *problem = path + " is not a folder";
     return false;

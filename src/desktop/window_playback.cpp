@@ -54,7 +54,8 @@ void Type(double speed) {
     if (!WaitUntil([] { return !replay::PlaybackKeyPending(); })) return;
   }
   const replay::PlaybackProgress progress = replay::Progress();
-  if (!progress.parted.empty()) SayOnStandardError("terrivox: the recording parts from the game: " + progress.parted);
+  if (!progress.parted.empty())
+    SayOnStandardError("terrivox: the recording parts from the game: " + progress.parted);
 }
 
 }  // namespace

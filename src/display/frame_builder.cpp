@@ -24,8 +24,7 @@ constexpr int kTextCellHeight = 16;
 
 void AnswerModeChange() {
   std::int32_t expected = kModeChangeRequested;
-  if (ModeChangeRequest.compare_exchange_strong(expected, kModeChangeAcknowledged,
-                                                std::memory_order_acq_rel)) {
+  if (ModeChangeRequest.compare_exchange_strong(expected, kModeChangeAcknowledged, std::memory_order_acq_rel)) {
     YieldProcessor();
   }
 }
@@ -107,7 +106,8 @@ void BuildFrame() {
         slot->state.store(kSlotFree, std::memory_order_release);
       } else {
         EnsureCapacity(*slot, width, height);
-        for (std::size_t index = 0; index < bytes; ++index) builder.snapshot[index] = LoadByte(page->pixels[index]);
+        for (std::size_t index = 0; index < bytes; ++index)
+          builder.snapshot[index] = LoadByte(page->pixels[index]);
         std::memcpy(builder.palette, page->palette, sizeof(std::uint32_t) * colours);
         const std::size_t framePixels = static_cast<std::size_t>(width) * height;
         if (text) {

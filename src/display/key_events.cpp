@@ -30,11 +30,10 @@ void CharacterKeyUp(unsigned char character, int modifiers) {
 KeyCode SpecialKeyCode(SpecialKey key) {
   // In the order of SpecialKey.
   static constexpr KeyCode kCodes[] = {
-      kKeyF1,        0x3C00,        0x3D00,       kKeyF4,        0x3F00,         0x4000,
-      0x4100,        0x4200,        0x4300,       kKeyF10,       kKeyF11,        kKeyF12,
-      kKeyLeft,      kKeyUp,        kKeyRight,    kKeyDown,      kKeyPageUp,     kKeyPageDown,
-      kKeyHome,      kKeyEnd,       kKeyInsert,   kKeyLeftShift, kKeyRightShift, kKeyLeftCtrl,
-      kKeyRightCtrl, kKeyLeftAlt,   kKeyRightAlt,
+      kKeyF1,        0x3C00,         0x3D00,       kKeyF4,        0x3F00,      0x4000,       0x4100,
+      0x4200,        0x4300,         kKeyF10,      kKeyF11,       kKeyF12,     kKeyLeft,     kKeyUp,
+      kKeyRight,     kKeyDown,       kKeyPageUp,   kKeyPageDown,  kKeyHome,    kKeyEnd,      kKeyInsert,
+      kKeyLeftShift, kKeyRightShift, kKeyLeftCtrl, kKeyRightCtrl, kKeyLeftAlt, kKeyRightAlt,
   };
   static_assert(std::size(kCodes) == static_cast<std::size_t>(SpecialKey::RightAlt) + 1);
   return kCodes[static_cast<std::size_t>(key)];

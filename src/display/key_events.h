@@ -28,11 +28,13 @@ void CharacterKeyDown(unsigned char character, int modifiers);
 void CharacterKeyUp(unsigned char character, int modifiers);
 
 // The keys the window reports apart from characters.
+// clang-format off
 enum class SpecialKey : std::uint8_t {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   Left, Up, Right, Down, PageUp, PageDown, Home, End, Insert,
   LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
 };
+// clang-format on
 
 KeyCode SpecialKeyCode(SpecialKey key);
 

@@ -62,7 +62,8 @@ std::vector<KeyGroup> BuildKeyGroups() {
     AddUnique(group, CharacterKeyCode(withCtrl, kCtrlModifier));
     AddUnique(group, CharacterKeyCode(withCtrl, kCtrlModifier | kShiftModifier));
   }
-  for (const KeypadKey& keypad : kKeypadKeys) AddUnique(byScan[KeyTranslation[keypad.character].scan], keypad.extended);
+  for (const KeypadKey& keypad : kKeypadKeys)
+    AddUnique(byScan[KeyTranslation[keypad.character].scan], keypad.extended);
   std::vector<KeyGroup> groups;
   for (auto& [scan, group] : byScan) groups.push_back(std::move(group));
   return groups;

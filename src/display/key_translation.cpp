@@ -15,6 +15,7 @@ struct PrintableKey {
   std::uint16_t ctrl;
 };
 
+// clang-format off
 constexpr PrintableKey kPrintableKeys[] = {
     // The digit row.
     {'1', '!', 0x02, 0}, {'2', '@', 0x03, Extended(0x03)}, {'3', '#', 0x04, 0}, {'4', '$', 0x05, 0},
@@ -31,6 +32,7 @@ constexpr PrintableKey kPrintableKeys[] = {
     {'v', 'V', 0x2F, 0}, {'b', 'B', 0x30, 0}, {'n', 'N', 0x31, 0}, {'m', 'M', 0x32, 0},
     {',', '<', 0x33, 0}, {'.', '>', 0x34, 0}, {'/', '?', 0x35, 0},
 };
+// clang-format on
 
 constexpr void SetRow(std::array<KeyTranslationRow, 512>& table, unsigned row, std::uint8_t scan,
                       std::uint16_t normal, std::uint16_t shift, std::uint16_t ctrl, std::uint16_t alt) {
@@ -53,11 +55,11 @@ constexpr std::array<KeyTranslationRow, 512> BuildKeyTranslation() {
     SetRow(table, c, 0, same, same, same, same);
   }
 
-  SetRow(table, 8, 0x0E, 8, 8, 127, Extended(0x0E));   // Backspace
+  SetRow(table, 8, 0x0E, 8, 8, 127, Extended(0x0E));             // Backspace
   SetRow(table, 9, 0x0F, 9, Extended(0x0F), Extended(0x94), 0);  // Tab
-  SetRow(table, 13, 0x1C, 13, 13, 10, 0);              // Enter
-  SetRow(table, 27, 0x01, 27, 27, 27, 0);              // Escape
-  SetRow(table, 32, 0x39, 32, 32, 32, 0);              // Space
+  SetRow(table, 13, 0x1C, 13, 13, 10, 0);                        // Enter
+  SetRow(table, 27, 0x01, 27, 27, 27, 0);                        // Escape
+  SetRow(table, 32, 0x39, 32, 32, 32, 0);                        // Space
 
   for (const PrintableKey& key : kPrintableKeys) {
     std::uint16_t ctrl = key.ctrl;

@@ -41,7 +41,9 @@ void UpdateKeyboardFlags() {
     std::uint8_t status = kKeyboardStatusAlways;
     for (const FlagBit& flag : kFlagBits) {
       if (std::find(keys.begin(), keys.end(), flag.code) == keys.end()) continue;
-      std::uint8_t& target = flag.offset == kKeyboardFlags1 ? flags1 : flag.offset == kKeyboardFlags2 ? flags2 : status;
+      std::uint8_t& target = flag.offset == kKeyboardFlags1   ? flags1
+                             : flag.offset == kKeyboardFlags2 ? flags2
+                                                              : status;
       target |= flag.bit;
     }
     SetLowMemoryByte(kKeyboardFlags1, flags1);

@@ -17,7 +17,7 @@ constexpr std::int32_t kFullScreenSquarePixels = 2;
 constexpr std::int32_t kNoRequest = -1;
 
 struct PresentationCells {
-  std::atomic<std::int32_t> fullScreenMode{kWindowed};     // presentation in force
+  std::atomic<std::int32_t> fullScreenMode{kWindowed};      // presentation in force
   std::atomic<std::int32_t> fullScreenRequest{kNoRequest};  // pending change, -1 none
   std::atomic<std::int32_t> smoothScaling{0};               // linear filtering in full screen
 };

@@ -15,9 +15,7 @@ std::uint8_t TickCountByte(std::size_t offset) {
 
 }  // namespace
 
-std::uint32_t TickCount() {
-  return static_cast<std::uint32_t>(static_cast<double>(DayMilliseconds()) * 0.0182);
-}
+std::uint32_t TickCount() { return static_cast<std::uint32_t>(static_cast<double>(DayMilliseconds()) * 0.0182); }
 
 void DeriveTickCount() { DeriveLowMemoryBytes(kTickCountOffset, kTickCountBytes, TickCountByte); }
 

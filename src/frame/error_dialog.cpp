@@ -23,8 +23,7 @@ void RunErrorDialog(std::uint32_t statement) {
     ThePlatform().ShowMessageBox(dialog.caption, dialog.text, DialogButtons::Ok);
     EndProcess(0);
   }
-  if (ThePlatform().ShowMessageBox(dialog.caption, dialog.text, DialogButtons::YesNo) ==
-      DialogAnswer::Yes) {
+  if (ThePlatform().ShowMessageBox(dialog.caption, dialog.text, DialogButtons::YesNo) == DialogAnswer::Yes) {
     ClearPendingError();
     return;
   }

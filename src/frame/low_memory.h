@@ -46,9 +46,7 @@ inline constexpr std::atomic<std::uint8_t> (&LowMemory)[kLowMemorySize] = LowMem
 // Zeroes the whole area and selects the default segment.
 void ClearLowMemory();
 
-inline std::uint8_t LowMemoryByte(std::size_t offset) {
-  return LowMemory[offset].load(std::memory_order_relaxed);
-}
+inline std::uint8_t LowMemoryByte(std::size_t offset) { return LowMemory[offset].load(std::memory_order_relaxed); }
 inline void SetLowMemoryByte(std::size_t offset, std::uint8_t value) {
   LowMemory[offset].store(value, std::memory_order_relaxed);
 }

@@ -17,7 +17,7 @@
 namespace terrivox {
 
 enum class PresentationWake : std::uint32_t {
-  kPass = 1u << 0,     // a pass at once
+  kPass = 1u << 0,      // a pass at once
   kPeriodic = 1u << 1,  // passes every period from one period after the wake
 };
 

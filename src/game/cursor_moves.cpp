@@ -12,10 +12,14 @@ bool MoveOfKey(char key, CursorMove* move) {
     case '9': *move = {1, -1}; return true;
     case '1': *move = {-1, 1}; return true;
     case '3': *move = {1, 1}; return true;
-    case 'L': case 'l': *move = {-10, 0}; return true;
-    case 'R': case 'r': *move = {10, 0}; return true;
-    case 'U': case 'u': *move = {0, -10}; return true;
-    case 'D': case 'd': *move = {0, 10}; return true;
+    case 'L':
+    case 'l': *move = {-10, 0}; return true;
+    case 'R':
+    case 'r': *move = {10, 0}; return true;
+    case 'U':
+    case 'u': *move = {0, -10}; return true;
+    case 'D':
+    case 'd': *move = {0, 10}; return true;
     default: return false;
   }
 }

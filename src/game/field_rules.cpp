@@ -27,10 +27,12 @@ bool WinsAtTurnStart(float mine, float theirs) {
   const Extended margin = 0.001;  // a double-precision constant
   const Extended lead = t / (o + margin);
   const float singleLead = static_cast<float>(lead);
+  // clang-format off
   return (filled > 40 && lead > 40) ||
          (filled > 75 && singleLead > 1.5f) ||
          (filled > 85 && singleLead > 1.2f) ||
          (filled > 95 && (t + margin) / (o + margin) > 1);
+  // clang-format on
 }
 
 }  // namespace terrivox::game

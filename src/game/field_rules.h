@@ -63,8 +63,7 @@ void BeginWalkStartSearch(Walk& walk, float centreX, float centreY) {
 template <class Pixels, class Walk, class Pass>
 void FindWalkStart(const Pixels& pixelAt, float colour, Walk& walk, Pass pass) {
   for (int searched = 0; searched < kWalkStartSearchPasses; ++searched) {
-    if (pixelAt(walk.searchX, walk.searchY) == colour &&
-        pixelAt(walk.searchX + 1, walk.searchY - 1) == colour) {
+    if (pixelAt(walk.searchX, walk.searchY) == colour && pixelAt(walk.searchX + 1, walk.searchY - 1) == colour) {
       break;
     }
     if (pixelAt(walk.searchX, walk.searchY) == colour) {
@@ -164,7 +163,8 @@ bool StepCostFactor(float under, float own, float opponent, const Costs& costs, 
 // The fuel after a step charged with the factor, at the diagonal rate when
 // `chargeDiagonal`: formed in extended precision, stored in single.
 inline float FuelAfterStep(float fuel, float factor, bool chargeDiagonal, float diagonalFactor) {
-  const Extended cost = chargeDiagonal ? static_cast<Extended>(diagonalFactor) * factor : static_cast<Extended>(factor);
+  const Extended cost =
+      chargeDiagonal ? static_cast<Extended>(diagonalFactor) * factor : static_cast<Extended>(factor);
   return static_cast<float>(fuel - cost);
 }
 

@@ -41,13 +41,11 @@ void DrawPromptFrame() {
 }
 
 void DrawBox(float x1, float y1, float x2, float y2, float colour) {
-  DrawLine(x1, y1, x2, y2, ColourNumber(colour), kBoxOutlineKind, 0,
-           kPointsAndColour);
+  DrawLine(x1, y1, x2, y2, ColourNumber(colour), kBoxOutlineKind, 0, kPointsAndColour);
 }
 
 void DrawSegment(float x1, float y1, float x2, float y2, float colour) {
-  DrawLine(x1, y1, x2, y2, ColourNumber(colour), kLineKind, 0,
-           kPointsAndColour);
+  DrawLine(x1, y1, x2, y2, ColourNumber(colour), kLineKind, 0, kPointsAndColour);
 }
 
 void FillFrom(float x, float y, float colour) {
@@ -57,21 +55,15 @@ void FillFrom(float x, float y, float colour) {
 
 void ClearPage() { ClearScreen(0, 0, 0); }
 
-void CopyBlock(float x1, float y1, float x2, float y2, ArraySlice block) {
-  GetBlock(x1, y1, x2, y2, block, 0, 0);
-}
+void CopyBlock(float x1, float y1, float x2, float y2, ArraySlice block) { GetBlock(x1, y1, x2, y2, block, 0, 0); }
 
 void PutCopy(float x, float y, ArraySlice block) { PutBlock(x, y, block, kPutCopy, 0, 0); }
 
-void PutExclusiveOr(float x, float y, ArraySlice block) {
-  PutBlock(x, y, block, kPutExclusiveOr, 0, 0);
-}
+void PutExclusiveOr(float x, float y, ArraySlice block) { PutBlock(x, y, block, kPutExclusiveOr, 0, 0); }
 
 float PixelAt(float x, float y) { return ReadPixel(x, y, kReadPixelColor); }
 
-void PlotPixel(float x, float y, float colour) {
-  SetPixel(x, y, ColourNumber(colour), kPixelColorGiven);
-}
+void PlotPixel(float x, float y, float colour) { SetPixel(x, y, ColourNumber(colour), kPixelColorGiven); }
 
 void ToggleCursor(int side) {
   const SideState& mover = Game().sides[side];

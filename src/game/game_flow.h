@@ -9,17 +9,17 @@
 namespace terrivox::game {
 
 enum class Stage {
-  Title,             // ShowTitle
-  AskInstructions,   // AskInstructions
-  Instructions,      // ShowInstructions
-  SetUpBattle,       // SetUpBattle, then the first mover's StartTurn
-  StartTurn,         // StartTurn(side)
-  ShowFuel,          // ShowFuel(side)
-  KeyLoop,           // one pass of KeyLoop(side)
-  DrawStep,          // DrawStep(side, the side's last key)
-  EndTurn,           // EndTurn(side)
-  EndBattle,         // EndBattle
-  AskPlayAgain,      // AskPlayAgain
+  Title,            // ShowTitle
+  AskInstructions,  // AskInstructions
+  Instructions,     // ShowInstructions
+  SetUpBattle,      // SetUpBattle, then the first mover's StartTurn
+  StartTurn,        // StartTurn(side)
+  ShowFuel,         // ShowFuel(side)
+  KeyLoop,          // one pass of KeyLoop(side)
+  DrawStep,         // DrawStep(side, the side's last key)
+  EndTurn,          // EndTurn(side)
+  EndBattle,        // EndBattle
+  AskPlayAgain,     // AskPlayAgain
 };
 
 struct Jump {
@@ -46,24 +46,24 @@ struct StageJump {
 // program instead of jumping: kProgramEnds.)
 inline constexpr StageJump kStageJumps[] = {
     {Stage::Title, Stage::AskInstructions, JumpSide::None},
-    {Stage::AskInstructions, Stage::Instructions, JumpSide::None},    // "Y"
-    {Stage::AskInstructions, Stage::SetUpBattle, JumpSide::None},     // any other key
-    {Stage::Instructions, Stage::Instructions, JumpSide::None},       // "Y": the pages again
-    {Stage::Instructions, Stage::SetUpBattle, JumpSide::None},        // any other key
+    {Stage::AskInstructions, Stage::Instructions, JumpSide::None},  // "Y"
+    {Stage::AskInstructions, Stage::SetUpBattle, JumpSide::None},   // any other key
+    {Stage::Instructions, Stage::Instructions, JumpSide::None},     // "Y": the pages again
+    {Stage::Instructions, Stage::SetUpBattle, JumpSide::None},      // any other key
     {Stage::SetUpBattle, Stage::StartTurn, JumpSide::FirstMover},
     {Stage::StartTurn, Stage::ShowFuel, JumpSide::Same},
-    {Stage::StartTurn, Stage::EndBattle, JumpSide::None},             // the side has won
+    {Stage::StartTurn, Stage::EndBattle, JumpSide::None},  // the side has won
     {Stage::ShowFuel, Stage::KeyLoop, JumpSide::Same},
-    {Stage::ShowFuel, Stage::EndTurn, JumpSide::Same},                // fuel spent
-    {Stage::KeyLoop, Stage::KeyLoop, JumpSide::Same},                 // the next key
-    {Stage::KeyLoop, Stage::DrawStep, JumpSide::Same},                // any key but space, pen down
-    {Stage::KeyLoop, Stage::AskPlayAgain, JumpSide::None},            // "Q", pen up
-    {Stage::KeyLoop, Stage::EndTurn, JumpSide::Same},                 // "^", pen up
-    {Stage::DrawStep, Stage::KeyLoop, JumpSide::Same},                // not a step key
-    {Stage::DrawStep, Stage::ShowFuel, JumpSide::Same},               // a step drawn
+    {Stage::ShowFuel, Stage::EndTurn, JumpSide::Same},      // fuel spent
+    {Stage::KeyLoop, Stage::KeyLoop, JumpSide::Same},       // the next key
+    {Stage::KeyLoop, Stage::DrawStep, JumpSide::Same},      // any key but space, pen down
+    {Stage::KeyLoop, Stage::AskPlayAgain, JumpSide::None},  // "Q", pen up
+    {Stage::KeyLoop, Stage::EndTurn, JumpSide::Same},       // "^", pen up
+    {Stage::DrawStep, Stage::KeyLoop, JumpSide::Same},      // not a step key
+    {Stage::DrawStep, Stage::ShowFuel, JumpSide::Same},     // a step drawn
     {Stage::EndTurn, Stage::StartTurn, JumpSide::Other},
     {Stage::EndBattle, Stage::AskPlayAgain, JumpSide::None},
-    {Stage::AskPlayAgain, Stage::AskInstructions, JumpSide::None},    // "Y"
+    {Stage::AskPlayAgain, Stage::AskInstructions, JumpSide::None},  // "Y"
 };
 
 // The stages that may end the program: the title page with "Q" (through

@@ -17,19 +17,13 @@ float OwnColor(int side) { return side == kGreen ? state.greenColor : state.redC
 
 float OpponentColor(int side) { return OwnColor(Opponent(side)); }
 
-ArraySlice CursorBlock(int side) {
-  return side == kGreen ? Slice(state.crossCursor) : Slice(state.boxCursor);
-}
+ArraySlice CursorBlock(int side) { return side == kGreen ? Slice(state.crossCursor) : Slice(state.boxCursor); }
 
 ArraySlice IconBlock(int side) { return side == kGreen ? Slice(state.greenIcon) : Slice(state.redIcon); }
 
-ArraySlice TurnBoxBlock(int side) {
-  return side == kGreen ? Slice(state.greenTurnBox) : Slice(state.redTurnBox);
-}
+ArraySlice TurnBoxBlock(int side) { return side == kGreen ? Slice(state.greenTurnBox) : Slice(state.redTurnBox); }
 
-ArraySlice PenBarBlock(int side) {
-  return side == kGreen ? Slice(state.greenPenBar) : Slice(state.redPenBar);
-}
+ArraySlice PenBarBlock(int side) { return side == kGreen ? Slice(state.greenPenBar) : Slice(state.redPenBar); }
 
 float IconY(int side) { return side == kGreen ? 8 : 16; }
 float TurnBoxY(int side) { return side == kGreen ? 9 : 17; }

@@ -23,12 +23,12 @@ constexpr int Opponent(int side) { return 1 - side; }
 
 // The per-side variables.
 struct SideState {
-  float cursorX = 0;   // cursor block position; the pen draws at (cursorX + 3, cursorY + 3)
+  float cursorX = 0;  // cursor block position; the pen draws at (cursorX + 3, cursorY + 3)
   float cursorY = 0;
-  float fuel = 0;      // fuel left in the current turn
-  float penOn = 0;     // 1 while the pen is down
-  float territory = 0; // percentage of the sampling points in the side's colour
-  std::string lastKey; // the last key read in the side's turn
+  float fuel = 0;       // fuel left in the current turn
+  float penOn = 0;      // 1 while the pen is down
+  float territory = 0;  // percentage of the sampling points in the side's colour
+  std::string lastKey;  // the last key read in the side's turn
 
   bool operator==(const SideState&) const = default;
 };
@@ -110,6 +110,6 @@ ArraySlice PenBarBlock(int side);   // GreenPenBar at (67, 11), RedPenBar at (67
 float IconY(int side);
 float TurnBoxY(int side);
 float PenBarY(int side);
-std::int32_t PanelRow(int side);    // text row of the side's figures: 2 Green, 3 Red
+std::int32_t PanelRow(int side);  // text row of the side's figures: 2 Green, 3 Red
 
 }  // namespace terrivox::game

@@ -48,8 +48,7 @@ void PublishStage(Jump jump) {
     case Stage::ShowFuel:
     case Stage::KeyLoop:
     case Stage::DrawStep:
-    case Stage::EndTurn:
-      break;
+    case Stage::EndTurn: break;
     default:
       // Outside a turn: the side that moved last.
       side = published.load(std::memory_order_relaxed) >> 8;

@@ -124,9 +124,7 @@ class StatementNumbers {
   std::uint32_t end_;  // one past the block's last number
 };
 
-constexpr Statement StatementRun::operator[](std::uint32_t index) const {
-  return Statement(first_ + index);
-}
+constexpr Statement StatementRun::operator[](std::uint32_t index) const { return Statement(first_ + index); }
 
 // A routine's record of statements, its fields numbered in order:
 //   constexpr auto kShowFuel = NumberStatements(kShowFuelStatements, [](StatementNumbers& n) {

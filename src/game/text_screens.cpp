@@ -47,8 +47,8 @@ constexpr auto kAskInstructions = NumberStatements(kAskInstructionsStatements, [
 // pages 1 to 4, the key that turns the page; then the answer, the clear,
 // the move home and the frame. They come from the two blocks' numbers one
 // after another.
-constexpr StatementRun kInstructions =
-    NumberStatements(kShowInstructionsStatements, [](StatementNumbers& n) { return n.Rest(); }, 2);
+constexpr StatementRun kInstructions = NumberStatements(
+    kShowInstructionsStatements, [](StatementNumbers& n) { return n.Rest(); }, 2);
 
 struct PlayAgainStatements {
   Statement clear, question, frame, readKey, clearForAnother, windowed, clearForTheEnd, clearVariables;

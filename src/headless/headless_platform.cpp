@@ -15,14 +15,10 @@ constexpr std::int64_t kStartCalendarMs = 1'700'006'400'000;  // a midnight, UTC
 
 std::ostream& operator<<(std::ostream& out, Halt halt) {
   switch (halt) {
-    case Halt::Running:
-      return out << "Running (no halt before the deadline)";
-    case Halt::AwaitingKey:
-      return out << "AwaitingKey";
-    case Halt::Parked:
-      return out << "Parked";
-    case Halt::ProcessEnded:
-      return out << "ProcessEnded";
+    case Halt::Running: return out << "Running (no halt before the deadline)";
+    case Halt::AwaitingKey: return out << "AwaitingKey";
+    case Halt::Parked: return out << "Parked";
+    case Halt::ProcessEnded: return out << "ProcessEnded";
   }
   return out << "Halt " << static_cast<int>(halt);
 }

@@ -49,8 +49,7 @@ class HeadlessPlatform final : public Platform {
   void SleepAwaitingKey(std::uint32_t milliseconds) override;
   void WakeProgramThread() override;
   [[noreturn]] void ParkForever() override;
-  DialogAnswer ShowMessageBox(std::string_view caption, std::string_view text,
-                              DialogButtons buttons) override;
+  DialogAnswer ShowMessageBox(std::string_view caption, std::string_view text, DialogButtons buttons) override;
   PlatformKeyState ReadKeyState(PlatformKey key) override;
   [[noreturn]] void EndProcess(int status) override;
   void ReportStartupFailure(std::string_view reason) override;

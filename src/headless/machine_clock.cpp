@@ -5,8 +5,7 @@
 
 namespace terrivox {
 
-void SetMachineTimeOfDay(HeadlessPlatform& platform, int hours, int minutes, int seconds,
-                         int milliseconds) {
+void SetMachineTimeOfDay(HeadlessPlatform& platform, int hours, int minutes, int seconds, int milliseconds) {
   platform.SetTimeOfDay(hours, minutes, seconds, milliseconds);
   CalibrateClock();
 }

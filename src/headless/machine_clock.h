@@ -8,7 +8,6 @@ namespace terrivox {
 class HeadlessPlatform;
 
 // hours 0-23, minutes 0-59, seconds 0-59, milliseconds 0-999.
-void SetMachineTimeOfDay(HeadlessPlatform& platform, int hours, int minutes, int seconds,
-                         int milliseconds);
+void SetMachineTimeOfDay(HeadlessPlatform& platform, int hours, int minutes, int seconds, int milliseconds);
 
 }  // namespace terrivox

@@ -16,10 +16,10 @@ namespace {
 
 struct Source {
   RecordedSource view;
-  std::deque<AudioName> queue;  // the first view.processed entries have played
-  std::deque<HandedBlock> handed;  // the last kKeptHandedBlocks
+  std::deque<AudioName> queue;       // the first view.processed entries have played
+  std::deque<HandedBlock> handed;    // the last kKeptHandedBlocks
   std::vector<std::int16_t> played;  // up to twice kKeptPlayedFrames frames
-  std::uint64_t droppedFrames = 0;  // played frames no longer in `played`
+  std::uint64_t droppedFrames = 0;   // played frames no longer in `played`
 };
 
 struct Buffer {
@@ -127,8 +127,8 @@ void SourceUnqueueBuffers(AudioName name, int count, AudioName* names) {
   Source* source = FindSource(name, "alSourceUnqueueBuffers");
   if (source == nullptr) return;
   if (count > source->view.processed) {
-    Fail("alSourceUnqueueBuffers: " + std::to_string(count) + " asked, " +
-         std::to_string(source->view.processed) + " played");
+    Fail("alSourceUnqueueBuffers: " + std::to_string(count) + " asked, " + std::to_string(source->view.processed) +
+         " played");
     return;
   }
   for (int i = 0; i < count; ++i) {
@@ -219,11 +219,10 @@ void NoteTone(double frequency, double ticks) {
 
 const AudioLibrary& RecordingAudioLibrary() {
   static const AudioLibrary library{
-      OpenDevice, CreateContext, MakeContextCurrent, Listener3f, Listenerfv, DistanceModel,
-      GenSources, GenBuffers,    GetSourcei,         SourceUnqueueBuffers,   BufferData,
-      SourceQueueBuffers,        SourcePlay,         DeleteSources,          DeleteBuffers,
-      CloseDevice,
-      nullptr,            nullptr,  // no pause: nothing mixes
+      OpenDevice, CreateContext, MakeContextCurrent, Listener3f,           Listenerfv, DistanceModel,
+      GenSources, GenBuffers,    GetSourcei,         SourceUnqueueBuffers, BufferData, SourceQueueBuffers,
+      SourcePlay, DeleteSources, DeleteBuffers,      CloseDevice,          nullptr,
+      nullptr,  // no pause: nothing mixes
       NoteTone,
   };
   return library;
@@ -339,7 +338,8 @@ std::size_t PlayOutRecordedQueues() {
     PumpAudio();
     int played = 0;
     for (SoundHandle handle = 1; handle <= HighestSoundHandle(); ++handle) {
-      if (const SoundQueue* queue = FindSoundQueue(handle)) played += PlayRecordedBuffers(queue->source, kPlaybackBuffers);
+      if (const SoundQueue* queue = FindSoundQueue(handle))
+        played += PlayRecordedBuffers(queue->source, kPlaybackBuffers);
     }
     if (played == 0) return total;
     total += static_cast<std::size_t>(played);

@@ -44,9 +44,9 @@ std::vector<std::string> RecordedAudioErrors();
 
 struct RecordedSource {
   int state = kAudioInitial;  // kAudioInitial, kAudioPlaying or kAudioStopped
-  int queued = 0;            // buffers on the source's queue
-  int processed = 0;         // of those, the ones played
-  int playCalls = 0;         // alSourcePlay calls
+  int queued = 0;             // buffers on the source's queue
+  int processed = 0;          // of those, the ones played
+  int playCalls = 0;          // alSourcePlay calls
 };
 RecordedSource RecordedSourceState(AudioName source);
 

@@ -51,8 +51,7 @@ void DesktopPlatform::Sleep(std::uint32_t milliseconds) {
     sched_yield();
     return;
   }
-  timespec remaining{static_cast<time_t>(milliseconds / 1000),
-                     static_cast<long>(milliseconds % 1000) * 1'000'000};
+  timespec remaining{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1'000'000};
   while (nanosleep(&remaining, &remaining) == -1 && errno == EINTR) {
   }
 }

@@ -16,6 +16,7 @@ struct GlutSpecialKey {
   SpecialKey key;
 };
 
+// clang-format off
 constexpr GlutSpecialKey kSpecialKeys[] = {
     {GLUT_KEY_F1, SpecialKey::F1},           {GLUT_KEY_F2, SpecialKey::F2},
     {GLUT_KEY_F3, SpecialKey::F3},           {GLUT_KEY_F4, SpecialKey::F4},
@@ -32,6 +33,7 @@ constexpr GlutSpecialKey kSpecialKeys[] = {
     {GLUT_KEY_CTRL_R, SpecialKey::RightCtrl},   {GLUT_KEY_ALT_L, SpecialKey::LeftAlt},
     {GLUT_KEY_ALT_R, SpecialKey::RightAlt},
 };
+// clang-format on
 
 // The window library's modifier mask. It also reports a Super bit, which on
 // X11 is set while Num Lock is on; that bit means nothing here.

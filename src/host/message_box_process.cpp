@@ -42,9 +42,10 @@ DialogAnswer ShowLibraryMessageBox(std::string_view caption, std::string_view te
   const std::string title(caption);
   const std::string message(text);
   if (buttons == DialogButtons::Ok) {
-    const SDL_MessageBoxButtonData ok{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-                                      1, "OK"};
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), message.c_str(), 1, &ok, nullptr};
+    const SDL_MessageBoxButtonData ok{
+        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"};
+    const SDL_MessageBoxData box{
+        SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), message.c_str(), 1, &ok, nullptr};
     int pressed = 0;
     SDL_ShowMessageBox(&box, &pressed);
     return DialogAnswer::Ok;
@@ -54,7 +55,8 @@ DialogAnswer ShowLibraryMessageBox(std::string_view caption, std::string_view te
       {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
   };
-  const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, nullptr, title.c_str(), message.c_str(), 2, choices, nullptr};
+  const SDL_MessageBoxData box{
+      SDL_MESSAGEBOX_WARNING, nullptr, title.c_str(), message.c_str(), 2, choices, nullptr};
   int pressed = 0;
   if (SDL_ShowMessageBox(&box, &pressed) != 0) return FailedAnswer(buttons);
   return pressed == 1 ? DialogAnswer::Yes : DialogAnswer::No;
@@ -91,14 +93,10 @@ DialogAnswer ShowMessageBoxInOwnProcess(std::string_view caption, std::string_vi
   } while (waited == -1 && errno == EINTR);
   if (waited != pid || !WIFEXITED(status)) return FailedAnswer(buttons);
   switch (WEXITSTATUS(status)) {
-    case kAnsweredOk:
-      return DialogAnswer::Ok;
-    case kAnsweredYes:
-      return DialogAnswer::Yes;
-    case kAnsweredNo:
-      return DialogAnswer::No;
-    default:
-      return FailedAnswer(buttons);
+    case kAnsweredOk: return DialogAnswer::Ok;
+    case kAnsweredYes: return DialogAnswer::Yes;
+    case kAnsweredNo: return DialogAnswer::No;
+    default: return FailedAnswer(buttons);
   }
 }
 
@@ -115,7 +113,8 @@ void RunMessageBoxProcess(int argc, char** argv) {
   sigaction(SIGTERM, &programEnded, nullptr);
   prctl(PR_SET_PDEATHSIG, SIGTERM);
   if (std::to_string(getppid()) != argv[2]) _exit(kNotShown);
-  const DialogButtons buttons = std::strcmp(argv[3], kYesNoButtons) == 0 ? DialogButtons::YesNo : DialogButtons::Ok;
+  const DialogButtons buttons =
+      std::strcmp(argv[3], kYesNoButtons) == 0 ? DialogButtons::YesNo : DialogButtons::Ok;
   const DialogAnswer answer = ShowLibraryMessageBox(argv[4], argv[5], buttons);
   const int status = answer == DialogAnswer::Ok    ? kAnsweredOk
                      : answer == DialogAnswer::Yes ? kAnsweredYes

@@ -80,11 +80,10 @@ bool ResumeDevice(AudioDevice* device) {
 
 const AudioLibrary& OpenAlLibrary() {
   static const AudioLibrary library{
-      OpenDevice,    CreateContext,   MakeContextCurrent, alListener3f,
-      alListenerfv,  alDistanceModel, alGenSources,       alGenBuffers,
-      alGetSourcei,  alSourceUnqueueBuffers, alBufferData, alSourceQueueBuffers,
-      alSourcePlay,  alDeleteSources, alDeleteBuffers,    CloseDevice,
-      PauseDevice,   ResumeDevice,
+      OpenDevice,      CreateContext,        MakeContextCurrent, alListener3f,    alListenerfv,
+      alDistanceModel, alGenSources,         alGenBuffers,       alGetSourcei,    alSourceUnqueueBuffers,
+      alBufferData,    alSourceQueueBuffers, alSourcePlay,       alDeleteSources, alDeleteBuffers,
+      CloseDevice,     PauseDevice,          ResumeDevice,
   };
   return library;
 }

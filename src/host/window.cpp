@@ -32,9 +32,9 @@ constexpr double kRefreshRate = 60.0;
 
 // Window thread only.
 struct WindowState {
-  bool closed = false;          // the window is gone: no GLUT call may touch it
-  bool resizePending = false;   // a resize was asked for and its reshape has not come
-  bool redrawForced = false;    // set by a reshape: draw even without a new frame
+  bool closed = false;           // the window is gone: no GLUT call may touch it
+  bool resizePending = false;    // a resize was asked for and its reshape has not come
+  bool redrawForced = false;     // set by a reshape: draw even without a new frame
   bool redisplayPosted = false;  // our own redisplay request is pending
   bool projectionValid = false;
   int width = 640, height = 400;
@@ -91,15 +91,14 @@ void CreateTexture(const FrameSlot& slot) {
   }
   window.textureWidth = paddedWidth;
   window.textureHeight = paddedHeight;
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, paddedWidth, paddedHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-               padded.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, paddedWidth, paddedHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, padded.data());
   if (glGetError() == GL_NO_ERROR) return;
 
   window.textureWidth = slot.width;
   window.textureHeight = slot.height;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
-  const GLint result = gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, slot.width, slot.height, GL_BGRA,
-                                         GL_UNSIGNED_BYTE, slot.pixels);
+  const GLint result =
+      gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, slot.width, slot.height, GL_BGRA, GL_UNSIGNED_BYTE, slot.pixels);
   if (result != 0) {
     Alert("gluBuild2DMipmaps failed");
     Alert(std::to_string(result));
@@ -160,12 +159,18 @@ void DrawFrameTexture(const Viewport& viewport, int frameWidth, int frameHeight)
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   const int left = rect.left, top = rect.top, right = rect.left + rect.width, bottom = rect.top + rect.height;
   glBegin(GL_TRIANGLES);
-  glTexCoord2f(u0, v0); glVertex2i(left, top);
-  glTexCoord2f(u1, v0); glVertex2i(right, top);
-  glTexCoord2f(u1, v1); glVertex2i(right, bottom);
-  glTexCoord2f(u0, v0); glVertex2i(left, top);
-  glTexCoord2f(u1, v1); glVertex2i(right, bottom);
-  glTexCoord2f(u0, v1); glVertex2i(left, bottom);
+  glTexCoord2f(u0, v0);
+  glVertex2i(left, top);
+  glTexCoord2f(u1, v0);
+  glVertex2i(right, top);
+  glTexCoord2f(u1, v1);
+  glVertex2i(right, bottom);
+  glTexCoord2f(u0, v0);
+  glVertex2i(left, top);
+  glTexCoord2f(u1, v1);
+  glVertex2i(right, bottom);
+  glTexCoord2f(u0, v1);
+  glVertex2i(left, bottom);
   glEnd();
   glDisable(GL_TEXTURE_2D);
 }

@@ -112,7 +112,9 @@ unsigned X11LockStates(const X11LockIndicators& indicators, unsigned indicatorSt
   return states;
 }
 
-void FollowedX11LockStates(unsigned states) { followedStates.store(states | kFollowed, std::memory_order_release); }
+void FollowedX11LockStates(unsigned states) {
+  followedStates.store(states | kFollowed, std::memory_order_release);
+}
 
 void StopFollowingX11LockStates() { followedStates.store(0, std::memory_order_release); }
 

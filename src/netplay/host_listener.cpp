@@ -38,7 +38,12 @@ class HostListener::Impl : public std::enable_shared_from_this<HostListener::Imp
  public:
   Impl(asio::io_context& io, const JoinCode& code, std::string program, const Timeouts& timeouts,
        HostListener::Say say)
-      : io_(io), acceptor_(io), retry_(io), code_(code), program_(std::move(program)), timeouts_(timeouts),
+      : io_(io),
+        acceptor_(io),
+        retry_(io),
+        code_(code),
+        program_(std::move(program)),
+        timeouts_(timeouts),
         say_(std::move(say)) {}
 
   bool Open(std::uint16_t port, std::string* problem) {
@@ -100,9 +105,10 @@ class HostListener::Impl : public std::enable_shared_from_this<HostListener::Imp
 
   void AcceptNext() {
     if (stopped_) return;
-    acceptor_.async_accept([self = shared_from_this()](const asio::error_code& error, asio::ip::tcp::socket socket) {
-      self->OnAccept(error, std::move(socket));
-    });
+    acceptor_.async_accept(
+        [self = shared_from_this()](const asio::error_code& error, asio::ip::tcp::socket socket) {
+          self->OnAccept(error, std::move(socket));
+        });
   }
 
   void OnAccept(const asio::error_code& error, asio::ip::tcp::socket socket) {

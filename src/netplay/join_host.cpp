@@ -31,11 +31,12 @@ class Joiner : public std::enable_shared_from_this<Joiner> {
     auto future = promise_.get_future();
     asio::post(io_, [self = shared_from_this(), host = std::move(host), port] {
       self->Deadline(self->timeouts_.connect, "no answer from the host within the time allowed");
-      self->resolver_.async_resolve(host, std::to_string(port), asio::ip::resolver_base::numeric_service,
-                                    [self](const asio::error_code& error, asio::ip::tcp::resolver::results_type found) {
-                                      if (error) return self->Finish("cannot find the host: " + error.message());
-                                      self->Connect(found);
-                                    });
+      self->resolver_.async_resolve(
+          host, std::to_string(port), asio::ip::resolver_base::numeric_service,
+          [self](const asio::error_code& error, asio::ip::tcp::resolver::results_type found) {
+            if (error) return self->Finish("cannot find the host: " + error.message());
+            self->Connect(found);
+          });
     });
     return future;
   }
@@ -53,48 +54,50 @@ class Joiner : public std::enable_shared_from_this<Joiner> {
   }
 
   void Connect(const asio::ip::tcp::resolver::results_type& found) {
-    asio::async_connect(socket_, found, [self = shared_from_this()](const asio::error_code& error,
-                                                                     const asio::ip::tcp::endpoint&) {
-      if (self->done_) return;
-      if (error) return self->Finish("cannot connect to the host: " + error.message());
-      asio::error_code ignored;
-      self->socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
-      self->Deadline(self->timeouts_.hello, "the host did not answer the hello in time");
-      asio::async_write(self->socket_, asio::buffer(self->hello_), [self](const asio::error_code& e, std::size_t) {
-        if (self->done_) return;
-        if (e) return self->Finish("the host closed the connection: " + e.message());
-        self->ReadAnswer();
-      });
-    });
+    asio::async_connect(
+        socket_, found,
+        [self = shared_from_this()](const asio::error_code& error, const asio::ip::tcp::endpoint&) {
+          if (self->done_) return;
+          if (error) return self->Finish("cannot connect to the host: " + error.message());
+          asio::error_code ignored;
+          self->socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+          self->Deadline(self->timeouts_.hello, "the host did not answer the hello in time");
+          asio::async_write(self->socket_, asio::buffer(self->hello_),
+                            [self](const asio::error_code& e, std::size_t) {
+                              if (self->done_) return;
+                              if (e) return self->Finish("the host closed the connection: " + e.message());
+                              self->ReadAnswer();
+                            });
+        });
   }
 
   void ReadAnswer() {
-    socket_.async_read_some(asio::buffer(buffer_), [self = shared_from_this()](const asio::error_code& error,
-                                                                                std::size_t count) {
-      if (self->done_) return;
-      if (error) return self->Finish("the host closed the connection without an answer");
-      std::vector<Message> messages;
-      if (!self->reader_.Feed(std::span(self->buffer_.data(), count), &messages)) {
-        return self->Finish("the host's answer was not understood: " + self->reader_.problem());
-      }
-      if (messages.empty()) return self->ReadAnswer();
-      const Message& first = messages.front();
-      if (KindOf(first) == MessageKind::Refusal) {
-        const std::string& text = std::get<Refusal>(first).text;
-        std::string problem = "the host refused: " + text;
-        if (text.starts_with("versions differ:")) problem += ", this is " + self->Versions();
-        return self->Finish(problem);
-      }
-      if (KindOf(first) != MessageKind::Welcome) return self->Finish("the host's answer was no welcome");
-      const Welcome& welcome = std::get<Welcome>(first);
-      if (welcome.protocol != kProtocolVersion || welcome.program != self->program_) {
-        return self->Finish("versions differ: host terrivox " + welcome.program + " protocol " +
-                            std::to_string(welcome.protocol) + ", this is " + self->Versions());
-      }
-      // The game's first messages may have come with the welcome.
-      self->early_.assign(messages.begin() + 1, messages.end());
-      self->Finish({});
-    });
+    socket_.async_read_some(
+        asio::buffer(buffer_), [self = shared_from_this()](const asio::error_code& error, std::size_t count) {
+          if (self->done_) return;
+          if (error) return self->Finish("the host closed the connection without an answer");
+          std::vector<Message> messages;
+          if (!self->reader_.Feed(std::span(self->buffer_.data(), count), &messages)) {
+            return self->Finish("the host's answer was not understood: " + self->reader_.problem());
+          }
+          if (messages.empty()) return self->ReadAnswer();
+          const Message& first = messages.front();
+          if (KindOf(first) == MessageKind::Refusal) {
+            const std::string& text = std::get<Refusal>(first).text;
+            std::string problem = "the host refused: " + text;
+            if (text.starts_with("versions differ:")) problem += ", this is " + self->Versions();
+            return self->Finish(problem);
+          }
+          if (KindOf(first) != MessageKind::Welcome) return self->Finish("the host's answer was no welcome");
+          const Welcome& welcome = std::get<Welcome>(first);
+          if (welcome.protocol != kProtocolVersion || welcome.program != self->program_) {
+            return self->Finish("versions differ: host terrivox " + welcome.program + " protocol " +
+                                std::to_string(welcome.protocol) + ", this is " + self->Versions());
+          }
+          // The game's first messages may have come with the welcome.
+          self->early_.assign(messages.begin() + 1, messages.end());
+          self->Finish({});
+        });
   }
 
   void Finish(const std::string& problem) {

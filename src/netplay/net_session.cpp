@@ -44,8 +44,7 @@ Seat SourceOf(const game::StageView& stage) {
     case game::Stage::ShowFuel:
     case game::Stage::KeyLoop:
     case game::Stage::DrawStep:
-    case game::Stage::EndTurn:
-      return stage.side == game::kGreen ? Seat::Host : Seat::Joiner;
+    case game::Stage::EndTurn: return stage.side == game::kGreen ? Seat::Host : Seat::Joiner;
     default: return Seat::Host;
   }
 }

@@ -76,11 +76,11 @@ struct TurnHash {
 
 struct SessionStatus {
   Seat seat = Seat::Host;
-  bool localSource = false;    // at the wait decided last
-  std::uint32_t inputs = 0;    // keys and timer readings the game has been given
+  bool localSource = false;  // at the wait decided last
+  std::uint32_t inputs = 0;  // keys and timer readings the game has been given
   std::uint32_t localKeys = 0;
   std::uint32_t remoteKeys = 0;
-  std::uint32_t droppedKeys = 0;  // the person's keys that never reached the game
+  std::uint32_t droppedKeys = 0;   // the person's keys that never reached the game
   std::uint32_t turnsChecked = 0;  // turn starts whose hashes both machines agree on
   bool peerGone = false;
   bool ending = false;
@@ -156,8 +156,8 @@ class NetSession {
   std::uint32_t localKeys_ = 0, remoteKeys_ = 0, droppedKeys_ = 0, turnsChecked_ = 0;
   std::optional<PeerEnd> gone_;
   std::optional<std::uint32_t> disagreedAt_;  // the turn where the machines parted
-  bool ending_ = false;     // the session ends the game
-  bool farewell_ = false;   // the program ends
+  bool ending_ = false;                       // the session ends the game
+  bool farewell_ = false;                     // the program ends
   std::thread ender_;
 };
 

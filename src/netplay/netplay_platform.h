@@ -14,7 +14,9 @@ class NetplayPlatform final : public Platform {
   explicit NetplayPlatform(Platform& inner) : inner_(inner) {}
 
   std::uint32_t MillisecondCounter() override { return inner_.MillisecondCounter(); }
-  bool CalendarMilliseconds(std::int64_t* milliseconds) override { return inner_.CalendarMilliseconds(milliseconds); }
+  bool CalendarMilliseconds(std::int64_t* milliseconds) override {
+    return inner_.CalendarMilliseconds(milliseconds);
+  }
   bool LocalTime(std::int64_t calendarSeconds, LocalTimeOfDay* time) override {
     return inner_.LocalTime(calendarSeconds, time);
   }

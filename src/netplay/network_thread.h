@@ -34,9 +34,9 @@ class NetworkThread {
 };
 
 // The established link's insides (see peer_link.cpp).
-std::shared_ptr<PeerLink::Impl> MakeLinkImpl(asio::io_context& io, asio::ip::tcp::socket socket, MessageReader reader,
-                                             std::vector<Message> early, const Timeouts& timeouts,
-                                             std::string peerName);
+std::shared_ptr<PeerLink::Impl> MakeLinkImpl(asio::io_context& io, asio::ip::tcp::socket socket,
+                                             MessageReader reader, std::vector<Message> early,
+                                             const Timeouts& timeouts, std::string peerName);
 
 // "address:port" of a connected socket's other end ("unknown" when it has none).
 std::string RemoteName(const asio::ip::tcp::socket& socket);

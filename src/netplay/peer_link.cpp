@@ -88,10 +88,10 @@ class PeerLink::Impl : public std::enable_shared_from_this<PeerLink::Impl> {
 
   void ReadMore() {
     if (ended_) return;
-    socket_.async_read_some(asio::buffer(buffer_), [self = shared_from_this()](const asio::error_code& error,
-                                                                                std::size_t count) {
-      self->OnRead(error, count);
-    });
+    socket_.async_read_some(asio::buffer(buffer_),
+                            [self = shared_from_this()](const asio::error_code& error, std::size_t count) {
+                              self->OnRead(error, count);
+                            });
   }
 
   void OnRead(const asio::error_code& error, std::size_t count) {
@@ -123,7 +123,9 @@ class PeerLink::Impl : public std::enable_shared_from_this<PeerLink::Impl> {
       case MessageKind::Heartbeat: return true;
       case MessageKind::Leave: {
         const Leave& leave = std::get<Leave>(message);
-        End({leave.reason == LeaveReason::ScreensDiffer ? PeerGone::ScreensDiffer : PeerGone::Left, leave.turn, {}});
+        End({leave.reason == LeaveReason::ScreensDiffer ? PeerGone::ScreensDiffer : PeerGone::Left,
+             leave.turn,
+             {}});
         return false;
       }
       default:
@@ -235,9 +237,9 @@ class PeerLink::Impl : public std::enable_shared_from_this<PeerLink::Impl> {
   bool closed_ = false;
 };
 
-std::shared_ptr<PeerLink::Impl> MakeLinkImpl(asio::io_context& io, asio::ip::tcp::socket socket, MessageReader reader,
-                                             std::vector<Message> early, const Timeouts& timeouts,
-                                             std::string peerName) {
+std::shared_ptr<PeerLink::Impl> MakeLinkImpl(asio::io_context& io, asio::ip::tcp::socket socket,
+                                             MessageReader reader, std::vector<Message> early,
+                                             const Timeouts& timeouts, std::string peerName) {
   return std::make_shared<PeerLink::Impl>(io, std::move(socket), std::move(reader), std::move(early), timeouts,
                                           std::move(peerName));
 }

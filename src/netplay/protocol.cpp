@@ -147,7 +147,8 @@ bool ParseBody(MessageKind kind, BodyCursor& in, Message* message, std::string* 
       std::span<const std::uint8_t> code;
       if (!in.Take(kJoinCodeLength, &code)) return Fail(problem, "hello without a join code");
       for (std::size_t i = 0; i < kJoinCodeLength; ++i) {
-        if (!IsJoinCodeCharacter(static_cast<char>(code[i]))) return Fail(problem, "hello with a malformed join code");
+        if (!IsJoinCodeCharacter(static_cast<char>(code[i])))
+          return Fail(problem, "hello with a malformed join code");
         hello.code[i] = static_cast<char>(code[i]);
       }
       *message = std::move(hello);
@@ -177,7 +178,8 @@ bool ParseBody(MessageKind kind, BodyCursor& in, Message* message, std::string* 
     }
     case MessageKind::Timer: {
       TimerInput timer;
-      if (!in.U32(&timer.index) || !in.U32(&timer.dayMilliseconds)) return Fail(problem, "timer message cut short");
+      if (!in.U32(&timer.index) || !in.U32(&timer.dayMilliseconds))
+        return Fail(problem, "timer message cut short");
       if (timer.dayMilliseconds >= kDayMilliseconds) return Fail(problem, "time of day past midnight");
       *message = timer;
       return true;
@@ -270,7 +272,8 @@ bool ParseMessage(std::span<const std::uint8_t> body, Message* message, std::str
     return Fail(problem, "message over " + std::to_string(kMaxMessageBytes) + " bytes");
   }
   const std::uint8_t kind = body[0];
-  if (kind < static_cast<std::uint8_t>(MessageKind::Hello) || kind > static_cast<std::uint8_t>(MessageKind::Leave)) {
+  if (kind < static_cast<std::uint8_t>(MessageKind::Hello) ||
+      kind > static_cast<std::uint8_t>(MessageKind::Leave)) {
     return Fail(problem, "message of unknown kind " + std::to_string(kind));
   }
   BodyCursor in(body.subspan(1));
@@ -305,7 +308,8 @@ bool MessageReader::Feed(std::span<const std::uint8_t> bytes, std::vector<Messag
     }
     Message message;
     std::string problem;
-    if (!ParseMessage(std::span(frame_).subspan(kFrameHeaderBytes, wanted - kFrameHeaderBytes), &message, &problem)) {
+    if (!ParseMessage(std::span(frame_).subspan(kFrameHeaderBytes, wanted - kFrameHeaderBytes), &message,
+                      &problem)) {
       problem_ = std::move(problem);
       break;
     }

@@ -24,9 +24,7 @@ struct DecimalDigits {
   // Digits before the decimal point; zero or negative below 1.
   std::int64_t IntegerDigits() const { return std::int64_t{count} + exponent; }
   // The digit at an index, or "0" past the last one.
-  char DigitOrZero(std::int64_t index) const {
-    return index >= 0 && index < count ? buffer[first + index] : '0';
-  }
+  char DigitOrZero(std::int64_t index) const { return index >= 0 && index < count ? buffer[first + index] : '0'; }
   bool IsZero() const;
 
   // Adds one unit in the digit at `index` (-1: the position in front of the

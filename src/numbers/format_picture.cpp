@@ -116,8 +116,8 @@ bool LayOutFixed(const PictureField& field, DecimalDigits& digits, bool rounded,
 }
 
 // Layout with an exponent field. Returns false as LayOutFixed does.
-bool LayOutWithExponent(const PictureField& field, DecimalDigits& digits, bool rounded,
-                        char exponentLetter, std::string& text) {
+bool LayOutWithExponent(const PictureField& field, DecimalDigits& digits, bool rounded, char exponentLetter,
+                        std::string& text) {
   const bool explicitSign = field.leadingSign || field.trailingPlus || field.trailingMinus;
   std::int64_t before = field.before;
   std::int64_t decimals = field.decimals;
@@ -199,7 +199,8 @@ std::int32_t RunPicture(std::string_view picture, std::int32_t position, std::st
     return 0;
   }
   // A position outside the picture starts at its beginning.
-  std::size_t at = position > 0 && static_cast<std::size_t>(position) < size ? static_cast<std::size_t>(position) : 0;
+  std::size_t at =
+      position > 0 && static_cast<std::size_t>(position) < size ? static_cast<std::size_t>(position) : 0;
   const bool fromStart = at == 0;
   bool wrapped = false;
   Mode mode = text != nullptr ? Mode::String : Mode::Numeric;
@@ -271,8 +272,7 @@ std::int32_t RunPicture(std::string_view picture, std::int32_t position, std::st
 
 }  // namespace
 
-bool FindNumericField(std::string_view picture, std::size_t position, PictureField* field,
-                      std::size_t* end) {
+bool FindNumericField(std::string_view picture, std::size_t position, PictureField* field, std::size_t* end) {
   *field = PictureField{};
   int state = 0;
   std::size_t at = position;

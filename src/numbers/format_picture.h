@@ -20,22 +20,21 @@ namespace terrivox {
 
 // One numeric field parsed from a picture.
 struct PictureField {
-  bool leadingSign = false;    // "+" in front: a sign before the number
-  bool dollar = false;         // "$$" or "**$": "$" directly before the digits
-  bool asteriskFill = false;   // "**" or "**$": leading positions filled with "*"
-  std::int32_t before = 0;     // digit positions before the point
-  bool thousands = false;      // a "," among them
-  bool point = false;          // a "." in the field
-  std::int32_t decimals = 0;   // "#" after the point
+  bool leadingSign = false;        // "+" in front: a sign before the number
+  bool dollar = false;             // "$$" or "**$": "$" directly before the digits
+  bool asteriskFill = false;       // "**" or "**$": leading positions filled with "*"
+  std::int32_t before = 0;         // digit positions before the point
+  bool thousands = false;          // a "," among them
+  bool point = false;              // a "." in the field
+  std::int32_t decimals = 0;       // "#" after the point
   std::int32_t exponentWidth = 0;  // 0, 2 for "^^^^", 3 for "^^^^^"
-  bool trailingPlus = false;   // "+" at the end: "-" or "+" after the number
-  bool trailingMinus = false;  // "-" at the end: "-" or a space after the number
+  bool trailingPlus = false;       // "+" at the end: "-" or "+" after the number
+  bool trailingMinus = false;      // "-" at the end: "-" or a space after the number
 };
 
 // The numeric field that starts at `position`, if one does; *end is the
 // position after the characters the search took.
-bool FindNumericField(std::string_view picture, std::size_t position, PictureField* field,
-                      std::size_t* end);
+bool FindNumericField(std::string_view picture, std::size_t position, PictureField* field, std::size_t* end);
 
 // Lays the number out at the first numeric field from `position` and
 // appends the text (literal text included) to `output`. Returns the position

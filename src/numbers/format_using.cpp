@@ -42,7 +42,8 @@ std::int32_t FormatUsing(std::string_view picture, Extended value, std::int32_t 
   return FormatReal(picture, value, position, output, 'F');
 }
 
-std::int32_t FormatUsing(std::string_view picture, std::int64_t value, std::int32_t position, std::string& output) {
+std::int32_t FormatUsing(std::string_view picture, std::int64_t value, std::int32_t position,
+                         std::string& output) {
   return FormatInteger(picture, value, position, output);
 }
 

@@ -22,7 +22,8 @@ std::int32_t FormatUsing(std::string_view picture, float value, std::int32_t pos
 std::int32_t FormatUsing(std::string_view picture, double value, std::int32_t position, std::string& output);
 std::int32_t FormatUsing(std::string_view picture, Extended value, std::int32_t position, std::string& output);
 std::int32_t FormatUsing(std::string_view picture, std::int64_t value, std::int32_t position, std::string& output);
-std::int32_t FormatUsing(std::string_view picture, std::uint64_t value, std::int32_t position, std::string& output);
+std::int32_t FormatUsing(std::string_view picture, std::uint64_t value, std::int32_t position,
+                         std::string& output);
 // A text value, for the string fields.
 std::int32_t FormatUsing(std::string_view picture, std::string_view value, std::int32_t position,
                          std::string& output);

@@ -15,11 +15,11 @@ namespace terrivox::opponent {
 
 // Milliseconds between the computer's keys, and before some of them.
 struct KeyboardPace {
-  std::uint32_t key = 33;          // about 30 keys a second
-  std::uint32_t paint = 500;       // before "P"
-  std::uint32_t endTurn = 700;     // before "^"
-  std::uint32_t answer = 1500;     // before a demonstration's answers
-  std::uint32_t gameOver = 5000;   // the "Game over" message stays this long
+  std::uint32_t key = 33;         // about 30 keys a second
+  std::uint32_t paint = 500;      // before "P"
+  std::uint32_t endTurn = 700;    // before "^"
+  std::uint32_t answer = 1500;    // before a demonstration's answers
+  std::uint32_t gameOver = 5000;  // the "Game over" message stays this long
 };
 
 // The typist that plays the sides (both: a demonstration that goes on

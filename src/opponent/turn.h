@@ -38,7 +38,9 @@ class Field {
   void Clear(std::uint8_t colour = kBlack) { pixels_.fill(colour); }
 
  private:
-  static std::size_t Index(int x, int y) { return static_cast<std::size_t>(y) * kPageWidth + static_cast<std::size_t>(x); }
+  static std::size_t Index(int x, int y) {
+    return static_cast<std::size_t>(y) * kPageWidth + static_cast<std::size_t>(x);
+  }
   std::array<std::uint8_t, kPageWidth * kPageHeight> pixels_{};
 };
 
@@ -53,16 +55,16 @@ struct Costs {
 };
 
 struct Turn {
-  int side = 0;                 // 0 Green, 1 Red
-  std::uint8_t own = 2;         // the side's colour
-  std::uint8_t enemy = 4;       // the opponent's colour
-  int cursorX = 0;              // the cursor block's position
+  int side = 0;            // 0 Green, 1 Red
+  std::uint8_t own = 2;    // the side's colour
+  std::uint8_t enemy = 4;  // the opponent's colour
+  int cursorX = 0;         // the cursor block's position
   int cursorY = 0;
   float fuel = 0;
   bool penDown = false;
-  float territory = 0;          // the side's territory, percent, as last counted
+  float territory = 0;  // the side's territory, percent, as last counted
   float enemyTerritory = 0;
-  int turnNumber = 0;           // the game's turn count (the turn in play)
+  int turnNumber = 0;  // the game's turn count (the turn in play)
   Costs costs;
   Field field;
 };

@@ -12,10 +12,8 @@ bool IsTurnStage(game::Stage stage) {
     case game::Stage::ShowFuel:
     case game::Stage::KeyLoop:
     case game::Stage::DrawStep:
-    case game::Stage::EndTurn:
-      return true;
-    default:
-      return false;
+    case game::Stage::EndTurn: return true;
+    default: return false;
   }
 }
 
@@ -65,8 +63,7 @@ std::optional<TypistKey> Typist::KeyForWait() {
     case game::Stage::EndBattle:
       if (options_.demonstration && options_.leavesGameOver) return TypistKey{' ', KeyKind::GameOver};
       return std::nullopt;
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 

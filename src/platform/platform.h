@@ -12,10 +12,12 @@ enum class DialogButtons { Ok, YesNo };
 enum class DialogAnswer { Ok, Yes, No };
 
 // Keys whose state the keyboard code reads from the platform.
+// clang-format off
 enum class PlatformKey {
   NumLock, CapsLock, ScrollLock,
   LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
 };
+// clang-format on
 
 struct PlatformKeyState {
   bool down = false;     // the key is held
@@ -57,8 +59,7 @@ class Platform {
   [[noreturn]] virtual void ParkForever() = 0;
 
   // A modal message box; callable from any thread.
-  virtual DialogAnswer ShowMessageBox(std::string_view caption, std::string_view text,
-                                      DialogButtons buttons) = 0;
+  virtual DialogAnswer ShowMessageBox(std::string_view caption, std::string_view text, DialogButtons buttons) = 0;
 
   virtual PlatformKeyState ReadKeyState(PlatformKey key) = 0;
   // Whether a lock key (Num Lock, Caps Lock, Scroll Lock) is on, as

@@ -81,8 +81,9 @@ bool CheckFormatLine(std::string_view line, std::string* problem) {
     return false;
   }
   if (version != kFormatVersion) {
-    *problem = LineProblem(1, "format version " + std::to_string(version) + " is unknown (this program plays version " +
-                                  std::to_string(kFormatVersion) + ")");
+    *problem =
+        LineProblem(1, "format version " + std::to_string(version) + " is unknown (this program plays version " +
+                           std::to_string(kFormatVersion) + ")");
     return false;
   }
   return true;
@@ -114,7 +115,8 @@ bool ParseEvent(std::string_view text, std::uint32_t line, ReplayEvent* event, b
     event->keystroke = {static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)};
     event->at = c;
     if (!KeyboardCanProduce(event->keystroke)) {
-      *problem = LineProblem(line, "the keyboard cannot produce the key " + std::to_string(a) + " " + std::to_string(b));
+      *problem =
+          LineProblem(line, "the keyboard cannot produce the key " + std::to_string(a) + " " + std::to_string(b));
       return false;
     }
     return true;
@@ -193,8 +195,8 @@ bool ParseInto(std::string_view text, Replay* replay, std::string* problem) {
     if (!ParseEvent(content, line, &event, &isEnd, problem)) return false;
     if (event.kind != EventKind::Turn || isEnd) {
       if (event.at < lastAt) {
-        *problem = LineProblem(line, "the time goes back (" + std::to_string(event.at) + " after " +
-                                         std::to_string(lastAt) + ")");
+        *problem = LineProblem(
+            line, "the time goes back (" + std::to_string(event.at) + " after " + std::to_string(lastAt) + ")");
         return false;
       }
       lastAt = event.at;

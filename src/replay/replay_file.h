@@ -50,20 +50,20 @@ enum class EventKind { Key, Timer, Turn };
 
 struct ReplayEvent {
   EventKind kind = EventKind::Key;
-  std::uint32_t line = 0;           // where it stands in the file, from 1
-  std::uint64_t at = 0;             // key, timer: milliseconds since the recording began
-  Keystroke keystroke;              // key
+  std::uint32_t line = 0;             // where it stands in the file, from 1
+  std::uint64_t at = 0;               // key, timer: milliseconds since the recording began
+  Keystroke keystroke;                // key
   std::uint32_t dayMilliseconds = 0;  // timer
-  std::uint32_t battle = 0;         // turn: the battle of the recording, from 1
-  std::uint32_t turn = 0;           // turn: the turn of the battle, from 1
-  std::uint64_t pageHash = 0;       // turn
+  std::uint32_t battle = 0;           // turn: the battle of the recording, from 1
+  std::uint32_t turn = 0;             // turn: the turn of the battle, from 1
+  std::uint64_t pageHash = 0;         // turn
   bool operator==(const ReplayEvent&) const = default;
 };
 
 struct Replay {
   std::vector<ReplayEvent> events;
-  bool ended = false;        // the file closes with its end line
-  std::uint64_t endAt = 0;   // the end line's time
+  bool ended = false;       // the file closes with its end line
+  std::uint64_t endAt = 0;  // the end line's time
 };
 
 // Parses a whole file's text. False, with a message naming the line, when
@@ -99,8 +99,7 @@ class ReplayWriter {
 
   // Creates (or empties) the file and writes the format line and the
   // recorded comment. False, with a message, when it cannot.
-  bool Open(const std::string& path, std::time_t when, std::string_view programVersion,
-            std::string* problem);
+  bool Open(const std::string& path, std::time_t when, std::string_view programVersion, std::string* problem);
   bool open() const { return file_ != nullptr; }
 
   void Key(Keystroke keystroke, std::uint64_t at);

@@ -27,7 +27,7 @@ struct PlayerState {
   bool active = false;
   Replay replay;
   PlaybackOptions options;
-  std::size_t cursor = 0;                 // the next event of the file
+  std::size_t cursor = 0;                  // the next event of the file
   std::optional<ReplayEvent> pendingTurn;  // the turn line before the key handed out
   std::optional<ReplayEvent> typed;        // the key handed out and not yet read
   std::size_t played = 0;
@@ -59,7 +59,8 @@ void Part(const std::string& why) {
 // With the lock held: the screens differ at a turn's start.
 void PartAt(TurnStart start, std::uint32_t line, const std::string& how) {
   if (!player.parted.empty()) return;
-  player.parted = "the screens part at " + TurnName(start) + " (" + Line(line) + ")" + (how.empty() ? "" : ": " + how);
+  player.parted =
+      "the screens part at " + TurnName(start) + " (" + Line(line) + ")" + (how.empty() ? "" : ": " + how);
 }
 
 std::uint64_t RecordingTime() {

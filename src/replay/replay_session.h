@@ -57,12 +57,12 @@ struct PlaybackOptions {
 };
 
 struct PlaybackProgress {
-  std::size_t played = 0;   // events played: keys read, timer readings supplied, turns checked
-  std::size_t total = 0;    // events in the file
-  bool fileEnded = false;   // the file closes with its end line
-  bool finished = false;    // every event is played
-  std::string parted;       // why the playback stopped early, empty while it follows the file
-  TurnStart lastTurn;       // the last turn start reached
+  std::size_t played = 0;  // events played: keys read, timer readings supplied, turns checked
+  std::size_t total = 0;   // events in the file
+  bool fileEnded = false;  // the file closes with its end line
+  bool finished = false;   // every event is played
+  std::string parted;      // why the playback stopped early, empty while it follows the file
+  TurnStart lastTurn;      // the last turn start reached
 };
 
 // Starts supplying the timer from the file and checking the keys read. A

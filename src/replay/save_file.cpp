@@ -11,7 +11,9 @@ namespace terrivox {
 
 namespace {
 
-std::string Reason(const std::string& path, int error) { return "cannot write " + path + ": " + std::strerror(error); }
+std::string Reason(const std::string& path, int error) {
+  return "cannot write " + path + ": " + std::strerror(error);
+}
 
 // Writes and closes; false with the first failure's message. The file is
 // closed in every case.
@@ -46,7 +48,7 @@ mode_t ModeFor(const struct stat* existing) {
 
 bool SaveFile(const std::string& path, const std::function<bool(std::FILE*, std::string*)>& write,
               std::string* problem) {
-  struct stat existing{};
+  struct stat existing {};
   const bool exists = lstat(path.c_str(), &existing) == 0;
   if (exists && !S_ISREG(existing.st_mode)) {
     errno = 0;

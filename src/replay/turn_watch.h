@@ -19,7 +19,7 @@ struct TurnStart {
 
 // What the game shows of itself at a key read.
 struct GameMoment {
-  bool inTurn = false;      // the key is read by a side's turn (not a question or page)
+  bool inTurn = false;         // the key is read by a side's turn (not a question or page)
   std::int64_t turnCount = 0;  // the game's turn counter
 };
 

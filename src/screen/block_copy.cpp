@@ -18,10 +18,10 @@ std::uint64_t PlaneRowBytes(std::uint64_t width) { return (width + 7) / 8; }
 
 // The layout of a block inside its buffer.
 struct BlockView {
-  std::uint8_t* rows;       // first plane byte of the top row
+  std::uint8_t* rows;  // first plane byte of the top row
   std::int64_t width;
   std::int64_t height;
-  std::size_t planeBytes;   // B
+  std::size_t planeBytes;  // B
 };
 
 // Applies the action of a PutBlock to one page pixel.
@@ -58,9 +58,9 @@ void DrawBlock(ScreenImage& page, const BlockView& block, std::int64_t px, std::
     for (std::int64_t i = firstColumn; i < endColumn; ++i) {
       const std::size_t at = static_cast<std::size_t>(i >> 3);
       const int shift = 7 - static_cast<int>(i & 7);
-      const auto source = static_cast<std::uint8_t>(((plane0[at] >> shift) & 1) | (((plane1[at] >> shift) & 1) << 1) |
-                                                    (((plane2[at] >> shift) & 1) << 2) |
-                                                    (((plane3[at] >> shift) & 1) << 3));
+      const auto source =
+          static_cast<std::uint8_t>(((plane0[at] >> shift) & 1) | (((plane1[at] >> shift) & 1) << 1) |
+                                    (((plane2[at] >> shift) & 1) << 2) | (((plane3[at] >> shift) & 1) << 3));
       if (masked && source == mask) continue;
       Combine<Action>(row[px + i], source, colorMask);
     }
@@ -134,8 +134,7 @@ void GetBlock(float x1, float y1, float x2, float y2, ArraySlice buffer, std::ui
   }
 }
 
-void PutBlock(float x, float y, ArraySlice buffer, std::int32_t action, std::uint32_t mask,
-              std::uint32_t given) {
+void PutBlock(float x, float y, ArraySlice buffer, std::int32_t action, std::uint32_t mask, std::uint32_t given) {
   ScreenImage* target = PixelPageOf(DrawingPage());
   if (target == nullptr) return;
   ScreenImage& page = *target;
@@ -164,23 +163,12 @@ void PutBlock(float x, float y, ArraySlice buffer, std::int32_t action, std::uin
                         static_cast<std::size_t>(PlaneRowBytes(static_cast<std::uint64_t>(width)))};
   switch (action) {
     case kPutExclusiveOr:
-    case kPutExclusiveOrToo:
-      DrawBlock<kPutExclusiveOr>(page, block, px, py, masked, maskColour);
-      break;
-    case kPutCopy:
-      DrawBlock<kPutCopy>(page, block, px, py, masked, maskColour);
-      break;
-    case kPutInverse:
-      DrawBlock<kPutInverse>(page, block, px, py, masked, maskColour);
-      break;
-    case kPutAnd:
-      DrawBlock<kPutAnd>(page, block, px, py, masked, maskColour);
-      break;
-    case kPutOr:
-      DrawBlock<kPutOr>(page, block, px, py, masked, maskColour);
-      break;
-    default:
-      break;  // any other action draws nothing
+    case kPutExclusiveOrToo: DrawBlock<kPutExclusiveOr>(page, block, px, py, masked, maskColour); break;
+    case kPutCopy: DrawBlock<kPutCopy>(page, block, px, py, masked, maskColour); break;
+    case kPutInverse: DrawBlock<kPutInverse>(page, block, px, py, masked, maskColour); break;
+    case kPutAnd: DrawBlock<kPutAnd>(page, block, px, py, masked, maskColour); break;
+    case kPutOr: DrawBlock<kPutOr>(page, block, px, py, masked, maskColour); break;
+    default: break;  // any other action draws nothing
   }
 }
 

@@ -24,16 +24,16 @@ constexpr std::uint32_t kGetSecondRelative = 1u << 1;  // second corner relative
 constexpr std::uint32_t kGetOutsideGiven = 1u << 2;    // the rectangle may reach beyond the page
 
 // PutBlock `given` bits.
-constexpr std::uint32_t kPutRelative = 1u << 0;        // (x, y) relative to the graphics cursor
-constexpr std::uint32_t kPutMayReachOut = 1u << 1;     // the part beyond the page is skipped
-constexpr std::uint32_t kPutMaskGiven = 1u << 2;       // any bit from here on: a mask colour is given
+constexpr std::uint32_t kPutRelative = 1u << 0;     // (x, y) relative to the graphics cursor
+constexpr std::uint32_t kPutMayReachOut = 1u << 1;  // the part beyond the page is skipped
+constexpr std::uint32_t kPutMaskGiven = 1u << 2;    // any bit from here on: a mask colour is given
 
 // PutBlock actions (D the page pixel, S the block pixel).
-constexpr std::int32_t kPutExclusiveOr = 0;  // D XOR S
-constexpr std::int32_t kPutCopy = 1;         // S
-constexpr std::int32_t kPutInverse = 2;      // (NOT S) AND colorMask
-constexpr std::int32_t kPutAnd = 3;          // D AND S
-constexpr std::int32_t kPutOr = 4;           // D OR S
+constexpr std::int32_t kPutExclusiveOr = 0;     // D XOR S
+constexpr std::int32_t kPutCopy = 1;            // S
+constexpr std::int32_t kPutInverse = 2;         // (NOT S) AND colorMask
+constexpr std::int32_t kPutAnd = 3;             // D AND S
+constexpr std::int32_t kPutOr = 4;              // D OR S
 constexpr std::int32_t kPutExclusiveOrToo = 5;  // D XOR S
 // Any other action draws nothing.
 
@@ -52,7 +52,6 @@ void GetBlock(float x1, float y1, float x2, float y2, ArraySlice buffer, std::ui
 // Draws `buffer` with its top left pixel at (x, y). Pixels of the mask
 // colour, when given, are skipped. A block beyond the page (without
 // kPutMayReachOut) or a buffer too small raises error 5 and draws nothing.
-void PutBlock(float x, float y, ArraySlice buffer, std::int32_t action, std::uint32_t mask,
-              std::uint32_t given);
+void PutBlock(float x, float y, ArraySlice buffer, std::int32_t action, std::uint32_t mask, std::uint32_t given);
 
 }  // namespace terrivox

@@ -15,13 +15,10 @@ constexpr std::int32_t kGlyphWidth = 8;
 const std::uint8_t* GlyphRows(std::int32_t font, std::uint8_t code) {
   switch (font) {
     case 14:
-    case 15:
-      return &Glyphs8x16[code * 128 + 1 * kGlyphWidth];  // rows 1 to 14 of the 16
+    case 15: return &Glyphs8x16[code * 128 + 1 * kGlyphWidth];  // rows 1 to 14 of the 16
     case 16:
-    case 17:
-      return &Glyphs8x16[code * 128];
-    default:
-      return &Glyphs8x8[code * 64];
+    case 17: return &Glyphs8x16[code * 128];
+    default: return &Glyphs8x8[code * 64];
   }
 }
 

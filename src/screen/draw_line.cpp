@@ -24,20 +24,15 @@ void DrawLine(float x1, float y1, float x2, float y2, std::uint32_t colour, std:
   page.drawColor = colour;
   const auto bits = static_cast<std::uint16_t>((given & kLinePatternGiven) ? pattern : 0xFFFFu);
   switch (kind) {
-    case kLineKind:
-      TraceLine(page, x1, y1, x2, y2, colour, bits);
-      break;
+    case kLineKind: TraceLine(page, x1, y1, x2, y2, colour, bits); break;
     case kBoxOutlineKind:
       TraceLine(page, x1, y1, x2, y1, colour, bits);
       TraceLine(page, x2, y1, x2, y2, colour, bits);
       TraceLine(page, x2, y2, x1, y2, colour, bits);
       TraceLine(page, x1, y2, x1, y1, colour, bits);
       break;
-    case kFilledBoxKind:
-      FillBox(page, x1, y1, x2, y2, colour);
-      break;
-    default:
-      break;
+    case kFilledBoxKind: FillBox(page, x1, y1, x2, y2, colour); break;
+    default: break;
   }
 }
 

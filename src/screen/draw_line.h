@@ -6,9 +6,9 @@
 namespace terrivox {
 
 // DrawLine `given` bits.
-constexpr std::uint32_t kLineFirstPointGiven = 1u << 0;   // else the graphics cursor is the first point
-constexpr std::uint32_t kLineSecondRelative = 1u << 1;    // second point relative to the first
-constexpr std::uint32_t kLineFirstRelative = 1u << 2;     // first point relative to the graphics cursor
+constexpr std::uint32_t kLineFirstPointGiven = 1u << 0;  // else the graphics cursor is the first point
+constexpr std::uint32_t kLineSecondRelative = 1u << 1;   // second point relative to the first
+constexpr std::uint32_t kLineFirstRelative = 1u << 2;    // first point relative to the graphics cursor
 constexpr std::uint32_t kLineColorGiven = 1u << 3;
 constexpr std::uint32_t kLinePatternGiven = 1u << 4;
 

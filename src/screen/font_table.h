@@ -21,7 +21,7 @@ constexpr std::int32_t kBuiltInFontSlots = 32;
 constexpr std::uint32_t kFontUsableOnText = 16;  // the font may serve a text page
 
 struct FontEntry {
-  std::int32_t cellWidth = 0;   // 0: no font of this number
+  std::int32_t cellWidth = 0;  // 0: no font of this number
   std::int32_t cellHeight = 0;
   std::uint32_t flags = 0;
 };

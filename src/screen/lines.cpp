@@ -74,9 +74,8 @@ bool ClipLine(LineEnds& line, const ClipRectangle& clip, std::int64_t* cutOff) {
   if (Inside(line.x1, line.y1, clip)) {
     if (same) return true;
   } else {
-    if (same || (line.x1 < clip.left && line.x2 < clip.left) ||
-        (line.x1 > clip.right && line.x2 > clip.right) || (line.y1 < clip.top && line.y2 < clip.top) ||
-        (line.y1 > clip.bottom && line.y2 > clip.bottom)) {
+    if (same || (line.x1 < clip.left && line.x2 < clip.left) || (line.x1 > clip.right && line.x2 > clip.right) ||
+        (line.y1 < clip.top && line.y2 < clip.top) || (line.y1 > clip.bottom && line.y2 > clip.bottom)) {
       return false;
     }
     const std::int32_t oldX = line.x1;

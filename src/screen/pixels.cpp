@@ -39,14 +39,10 @@ float ReadPixel(float x, float y, std::int32_t form) {
   // (2, 3) coordinates of the graphics cursor are the same.
   switch (RoundToInteger(x)) {
     case 0:
-    case 2:
-      return page.graphicsX;
+    case 2: return page.graphicsX;
     case 1:
-    case 3:
-      return page.graphicsY;
-    default:
-      RaiseError(kIllegalFunctionCall);
-      return 0;
+    case 3: return page.graphicsY;
+    default: RaiseError(kIllegalFunctionCall); return 0;
   }
 }
 

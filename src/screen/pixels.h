@@ -10,7 +10,7 @@
 namespace terrivox {
 
 // SetPixel `given` bits.
-constexpr std::uint32_t kPixelRelative = 1u << 0;     // (x, y) is relative to the graphics cursor
+constexpr std::uint32_t kPixelRelative = 1u << 0;  // (x, y) is relative to the graphics cursor
 constexpr std::uint32_t kPixelColorGiven = 1u << 1;
 
 // ReadPixel forms.

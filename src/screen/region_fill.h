@@ -8,7 +8,7 @@
 namespace terrivox {
 
 // FillRegion `given` bits.
-constexpr std::uint32_t kFillRelative = 1u << 0;      // (x, y) relative to the graphics cursor
+constexpr std::uint32_t kFillRelative = 1u << 0;  // (x, y) relative to the graphics cursor
 constexpr std::uint32_t kFillColorGiven = 1u << 1;
 constexpr std::uint32_t kBorderColorGiven = 1u << 2;  // else the border is the fill colour
 constexpr std::uint32_t kFillTilingGiven = 1u << 3;   // refused: error 5

@@ -17,8 +17,8 @@ constexpr std::uint32_t kRecordsPerBlock = 4'096;
 
 struct ImageTableState {
   std::vector<std::unique_ptr<ScreenImage[]>> blocks;
-  std::uint32_t nextUnused = 0;          // records below this have been handed out once
-  std::vector<std::uint32_t> freed;      // last freed, first reused
+  std::uint32_t nextUnused = 0;      // records below this have been handed out once
+  std::vector<std::uint32_t> freed;  // last freed, first reused
 };
 // The module's record. Like every record it is never destroyed at the
 // end of the process: the records and the pages they own live until the

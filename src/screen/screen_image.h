@@ -16,9 +16,7 @@ namespace terrivox {
 using PixelByte = std::atomic<std::uint8_t>;
 
 inline std::uint8_t LoadByte(const PixelByte& cell) { return cell.load(std::memory_order_relaxed); }
-inline void StoreByte(PixelByte& cell, std::uint8_t value) {
-  cell.store(value, std::memory_order_relaxed);
-}
+inline void StoreByte(PixelByte& cell, std::uint8_t value) { cell.store(value, std::memory_order_relaxed); }
 
 // ScreenImage flags.
 constexpr std::uint32_t kOwnsPalette = 1u << 0;
@@ -27,22 +25,22 @@ constexpr std::uint32_t kOwnsPixels = 1u << 2;
 
 struct ScreenImage {
   std::uint8_t inUse = 0;
-  std::uint8_t isText = 0;           // character cells (mode 0) instead of pixels
-  std::uint16_t width = 0;           // pixels, or cells on a text page
+  std::uint8_t isText = 0;  // character cells (mode 0) instead of pixels
+  std::uint16_t width = 0;  // pixels, or cells on a text page
   std::uint16_t height = 0;
-  std::uint8_t bytesPerPixel = 0;    // 2 per cell on a text page: character, attribute
+  std::uint8_t bytesPerPixel = 0;  // 2 per cell on a text page: character, attribute
   std::uint8_t bitsPerPixel = 0;
-  std::uint32_t colorMask = 0;       // (1 << bitsPerPixel) - 1
+  std::uint32_t colorMask = 0;  // (1 << bitsPerPixel) - 1
   std::uint16_t mode = 0;
   std::uint32_t foreground = 0;
   std::uint32_t background = 0;
   std::uint32_t drawColor = 0;
   std::int32_t font = 0;
-  std::int16_t viewTop = 0;          // scrolling text area, 1-based rows
+  std::int16_t viewTop = 0;  // scrolling text area, 1-based rows
   std::int16_t viewBottom = 0;
-  std::int16_t cursorColumn = 0;     // text cursor, 1-based
+  std::int16_t cursorColumn = 0;  // text cursor, 1-based
   std::int16_t cursorRow = 0;
-  PixelByte* pixels = nullptr;       // row-major, top row first, no padding
+  PixelByte* pixels = nullptr;  // row-major, top row first, no padding
   std::uint32_t flags = 0;
   std::uint32_t* palette = nullptr;  // 256 entries 0xAARRGGBB
   std::uint8_t pendingWrap = 0;      // the text cursor stands past the right edge
@@ -51,7 +49,7 @@ struct ScreenImage {
   std::int32_t clipTop = 0;
   std::int32_t clipRight = 0;
   std::int32_t clipBottom = 0;
-  float graphicsX = 0.0f;            // the last point used by a drawing operation
+  float graphicsX = 0.0f;  // the last point used by a drawing operation
   float graphicsY = 0.0f;
 };
 

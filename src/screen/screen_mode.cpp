@@ -76,8 +76,7 @@ void EndPageChange() {
   if (HandshakeInUse()) ModeChangeRequest.store(kModeChangeIdle, std::memory_order_release);
 }
 
-void SetScreenMode(std::int32_t mode, std::int32_t activePage, std::int32_t visiblePage,
-                   std::uint32_t given) {
+void SetScreenMode(std::int32_t mode, std::int32_t activePage, std::int32_t visiblePage, std::uint32_t given) {
   if (ErrorPending()) return;
   bool rebuild = false;
   if (given & kModeGiven) {
@@ -136,8 +135,8 @@ void ClearScreen(std::int32_t kind, std::int32_t color, std::uint32_t given) {
   } else {
     const std::uint8_t attribute = TextAttribute(page, fill);
     const std::size_t rowCells = page.width;
-    FillTextCells(page.pixels + (page.viewTop - 1) * rowCells * 2,
-                  (page.viewBottom - page.viewTop + 1) * rowCells, ' ', attribute);
+    FillTextCells(page.pixels + (page.viewTop - 1) * rowCells * 2, (page.viewBottom - page.viewTop + 1) * rowCells,
+                  ' ', attribute);
     FillTextCells(page.pixels + (page.height - 1) * rowCells * 2, rowCells, ' ', attribute);
   }
   legend.forceRedraw = true;

@@ -17,8 +17,7 @@ constexpr std::uint32_t kVisiblePageGiven = 1u << 3;
 constexpr std::uint32_t kClearKindGiven = 1u << 0;
 constexpr std::uint32_t kClearColorGiven = 1u << 1;
 
-void SetScreenMode(std::int32_t mode, std::int32_t activePage, std::int32_t visiblePage,
-                   std::uint32_t given);
+void SetScreenMode(std::int32_t mode, std::int32_t activePage, std::int32_t visiblePage, std::uint32_t given);
 void ClearScreen(std::int32_t kind, std::int32_t color, std::uint32_t given);
 
 void HideKeyLegend();

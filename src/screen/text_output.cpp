@@ -73,34 +73,23 @@ void MoveCursorLeft(ScreenImage& page, const TextGrid& grid) {
 // Carries out a control code; false when the byte is not one.
 bool ControlAction(ScreenImage& page, const TextGrid& grid, std::uint8_t code) {
   switch (code) {
-    case kBell:
-      SleepMilliseconds(kBellMilliseconds);
-      return true;
+    case kBell: SleepMilliseconds(kBellMilliseconds); return true;
     case kLineFeed:
-    case kCarriageReturn:
-      NewTextLine(page);
-      return true;
+    case kCarriageReturn: NewTextLine(page); return true;
     case kHome:
       page.cursorRow = page.viewTop;
       page.cursorColumn = 1;
       return true;
-    case kFormFeed:
-      ClearScreen(0, 0, 0);
-      return true;
-    case kCursorRight:
-      MoveCursorRight(page, grid);
-      return true;
-    case kCursorLeft:
-      MoveCursorLeft(page, grid);
-      return true;
+    case kFormFeed: ClearScreen(0, 0, 0); return true;
+    case kCursorRight: MoveCursorRight(page, grid); return true;
+    case kCursorLeft: MoveCursorLeft(page, grid); return true;
     case kCursorUp:
       if (page.viewTop < page.cursorRow && page.cursorRow <= page.viewBottom) --page.cursorRow;
       return true;
     case kCursorDown:
       if (page.viewTop <= page.cursorRow && page.cursorRow < page.viewBottom) ++page.cursorRow;
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -156,7 +156,8 @@ bool PumpAudio() {
   if (onItsWay || !AudioDeviceMixing() || !AudioDeviceCanPause()) return onItsWay;
   for (SoundHandle handle = 1; handle <= highest; ++handle) {
     const SoundQueue& queue = *SoundObject(handle);
-    if (queue.kind.load(std::memory_order_acquire) == kSampleQueueKind && SourcePlaying(queue, library)) return true;
+    if (queue.kind.load(std::memory_order_acquire) == kSampleQueueKind && SourcePlaying(queue, library))
+      return true;
   }
   PauseAudioDevice();
   return false;

@@ -15,8 +15,6 @@ const AudioLibrary& TheAudioLibrary() {
   return *library;
 }
 
-void InstallAudioLibrary(const AudioLibrary* library) {
-  installed.store(library, std::memory_order_release);
-}
+void InstallAudioLibrary(const AudioLibrary* library) { installed.store(library, std::memory_order_release); }
 
 }  // namespace terrivox

@@ -96,7 +96,6 @@ void AddSampleFrames(SoundHandle handle, const std::int16_t* samples, std::int32
   queue->fillPosition.store(position, std::memory_order_relaxed);
 }
 
-
 double QueuedSeconds(SoundHandle handle) {
   const SoundQueue* queue = SoundObject(handle);
   if (queue == nullptr || queue->kind.load(std::memory_order_acquire) != kSampleQueueKind) return 0;

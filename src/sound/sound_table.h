@@ -60,18 +60,18 @@ struct SoundQueue {
   std::atomic<std::uint8_t> closing{0};
   std::atomic<std::uint8_t> closeState{kQueueOpen};
 
-  SampleBlock* fillBlock = nullptr;            // under the queue lock
-  std::atomic<std::int32_t> fillPosition{0};   // bytes, a multiple of 4
-  std::unique_ptr<SampleBlock*[]> ring;        // kRingCapacity + 1 slots, 0 unused
+  SampleBlock* fillBlock = nullptr;           // under the queue lock
+  std::atomic<std::int32_t> fillPosition{0};  // bytes, a multiple of 4
+  std::unique_ptr<SampleBlock*[]> ring;       // kRingCapacity + 1 slots, 0 unused
   std::uint32_t ringCapacity = kRingCapacity;
-  std::atomic<std::uint32_t> readIndex{0};     // 0 until the first block is pushed
+  std::atomic<std::uint32_t> readIndex{0};  // 0 until the first block is pushed
   std::atomic<std::uint32_t> writeIndex{1};
 
   AudioName source = 0;
   AudioName buffers[kPlaybackBuffers] = {};
   std::atomic<std::uint8_t> bufferStates[kPlaybackBuffers] = {};
-  std::uint32_t bufferSlots[kPlaybackBuffers] = {};     // feeder only
-  SampleBlock* bufferBlocks[kPlaybackBuffers] = {};     // feeder only: the block each buffer holds
+  std::uint32_t bufferSlots[kPlaybackBuffers] = {};  // feeder only
+  SampleBlock* bufferBlocks[kPlaybackBuffers] = {};  // feeder only: the block each buffer holds
 
   std::atomic<std::uint32_t> closeTime{0};  // millisecond counter at the close request
 };

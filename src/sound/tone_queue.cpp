@@ -113,9 +113,8 @@ void QueueFrames(FrameSource& source, std::int64_t frames, bool wait) {
     const std::int64_t toneMilliseconds = frames * 1000 / kSampleRate;
     const std::int64_t hold = LeadTime(toneMilliseconds);
     if (hold > 0) {
-      WaitSeconds(static_cast<double>(hold + ahead) / 1000, [&] {
-        added += AddFrames(source, queue, std::min(frames - added, LookAheadRoom(*entry)));
-      });
+      WaitSeconds(static_cast<double>(hold + ahead) / 1000,
+                  [&] { added += AddFrames(source, queue, std::min(frames - added, LookAheadRoom(*entry))); });
     }
   }
   AddFrames(source, queue, frames - added);

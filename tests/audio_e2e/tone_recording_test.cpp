@@ -110,7 +110,8 @@ TEST(ToneRecording, TurnChangeSignalPlaysWholeThroughTheLibrary) {
         const std::size_t period = crossings[i] - crossings[i - 1];
         ASSERT_TRUE(period == 24 || period == 25) << "period of " << period << " frames at " << crossings[i];
       }
-      const double frequency = (crossings.size() - 1) * static_cast<double>(kRate) / (crossings.back() - crossings.front());
+      const double frequency =
+          (crossings.size() - 1) * static_cast<double>(kRate) / (crossings.back() - crossings.front());
       EXPECT_NEAR(frequency, 1800, 2);
       // Every period reaches the crest: no clicks down or up in between.
       for (std::size_t i = 1; i < crossings.size(); ++i) {

@@ -32,13 +32,13 @@ std::string After(std::string_view clock, std::string_view script) {
 
 TEST(ConsoleGame, GameStatusLineOfTwoPeople) {
   EXPECT_EQ(RunConsole(After(kGreenFirst,
-                       "GameStatus\n"
-                       "PlayGame\n"
-                       "GameStatus\n"
-                       "Type \" n 66\"\n"
-                       "GameStatus\n"
-                       "Type \" 3333^\"\n"
-                       "GameStatus\n")),
+                             "GameStatus\n"
+                             "PlayGame\n"
+                             "GameStatus\n"
+                             "Type \" n 66\"\n"
+                             "GameStatus\n"
+                             "Type \" 3333^\"\n"
+                             "GameStatus\n")),
             "line 2: GameStatus: no game is running (start one with PlayGame)\n"
             "stage=Title turn=0 mover=green fuel=0.0 territory=0.0/0.0 cursor=0,0 pen=up winner=none\n"
             // The pen down and two steps: the first at the diagonal rate.
@@ -61,16 +61,17 @@ std::vector<Status> Statuses(const std::string& output) {
   std::vector<Status> statuses;
   for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it) {
     const std::smatch& m = *it;
-    statuses.push_back({m[1], m[3], m[7], m[8], std::stoi(m[2]), std::stod(m[4]), std::stod(m[5]), std::stod(m[6])});
+    statuses.push_back(
+        {m[1], m[3], m[7], m[8], std::stoi(m[2]), std::stod(m[4]), std::stod(m[5]), std::stod(m[6])});
   }
   return statuses;
 }
 
 TEST(ConsoleGame, ComputerPlaysRedBetweenThePersonsKeys) {
   // Green moves first; each Type comes back at Green's next key wait.
-  const std::string output =
-      RunConsole(After(kGreenFirst, "PlayGame red\nType \" n\"\nGameStatus\nType \"^\"\nGameStatus\n"
-                                            "Type \"^\"\nGameStatus\n"));
+  const std::string output = RunConsole(After(kGreenFirst,
+                                              "PlayGame red\nType \" n\"\nGameStatus\nType \"^\"\nGameStatus\n"
+                                              "Type \"^\"\nGameStatus\n"));
   const std::vector<Status> statuses = Statuses(output);
   ASSERT_EQ(statuses.size(), 3u) << output;
   for (int i = 0; i < 3; ++i) {

@@ -48,7 +48,7 @@ constexpr std::string_view kScript =
     "KeyDown 100019\n"  // Pause, ended by the next key
     "KeyDown 98\n"
     "KeyUp 98\n"
-    "KeyDown 99\n"  // held at the end
+    "KeyDown 99\n"      // held at the end
     "KeyDown 100308\n"  // Alt+Enter twice: the presentation's next two steps
     "KeyDown 13\n"
     "KeyUp 13\n"

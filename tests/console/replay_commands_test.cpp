@@ -44,12 +44,12 @@ class ReplayCommands : public ::testing::Test {
 
 TEST_F(ReplayCommands, ARecordedGamePlaysBackToTheSameLastScreen) {
   const std::string recorded = RunConsole("SetClock 10:00:01.000\nRecord " + Path("game.replay") +
-                                   "\nPlayGame\nType \" n 666 ^ 22 ^\"\nType \"4\"\nEndRecord\nSavePage " +
-                                   Path("recorded.png") + "\n");
+                                          "\nPlayGame\nType \" n 666 ^ 22 ^\"\nType \"4\"\nEndRecord\nSavePage " +
+                                          Path("recorded.png") + "\n");
   EXPECT_EQ(recorded, "");
   // Another clock: the file's time of day picks the first mover.
-  const std::string played = RunConsole("SetClock 23:00:00.000\nReplay " + Path("game.replay") + "\nReplayStatus\nSavePage " +
-                                 Path("played.png") + "\n");
+  const std::string played = RunConsole("SetClock 23:00:00.000\nReplay " + Path("game.replay") +
+                                        "\nReplayStatus\nSavePage " + Path("played.png") + "\n");
   // 14 keys, the timer and three turns.
   EXPECT_EQ(played, "events played: 18 of 18; the file ended cleanly\n");
   EXPECT_EQ(Contents(Path("played.png")), Contents(Path("recorded.png")));
@@ -59,7 +59,8 @@ TEST_F(ReplayCommands, ARecordedGamePlaysBackToTheSameLastScreen) {
 TEST_F(ReplayCommands, SaysWhatItCannotPlay) {
   std::ofstream(Path("bad.replay")) << "terrivox-replay 1\nkey 32 57 0\nkey 32 99 1\n";
   std::ofstream(Path("cut.replay")) << "terrivox-replay 1\nkey 32 57 0\n";
-  EXPECT_EQ(RunConsole("ReplayStatus\n"), "line 1: ReplayStatus: no replay has been played (play one with Replay)\n");
+  EXPECT_EQ(RunConsole("ReplayStatus\n"),
+            "line 1: ReplayStatus: no replay has been played (play one with Replay)\n");
   EXPECT_EQ(RunConsole("Replay " + Path("bad.replay") + "\n"),
             "line 1: Replay: " + Path("bad.replay") + ": line 3: the keyboard cannot produce the key 32 99\n");
   EXPECT_EQ(RunConsole("Replay " + Path("none.replay") + "\n"),
@@ -72,9 +73,11 @@ TEST_F(ReplayCommands, SaysWhatItCannotPlay) {
 }
 
 TEST_F(ReplayCommands, RehashReplayMakesTheTurnLinesAnewAndSaysWhichChanged) {
-  RunConsole("SetClock 10:00:00.000\nRecord " + Path("game.replay") + "\nPlayGame\nType \" n 66 ^ 44 ^\"\nType \"8\"\nEndRecord\n");
+  RunConsole("SetClock 10:00:00.000\nRecord " + Path("game.replay") +
+             "\nPlayGame\nType \" n 66 ^ 44 ^\"\nType \"8\"\nEndRecord\n");
   const std::string made = Contents(Path("game.replay"));
-  EXPECT_EQ(RunConsole("RehashReplay " + Path("game.replay") + "\n"), Path("game.replay") + ": 0 of 3 turn hashes changed\n");
+  EXPECT_EQ(RunConsole("RehashReplay " + Path("game.replay") + "\n"),
+            Path("game.replay") + ": 0 of 3 turn hashes changed\n");
   EXPECT_EQ(Contents(Path("game.replay")), made);  // comments, events and end as before
 
   // A hash that this program's screens do not give.
@@ -88,9 +91,9 @@ TEST_F(ReplayCommands, RehashReplayMakesTheTurnLinesAnewAndSaysWhichChanged) {
   // the first turn's line and five keys; then the second turn's page differs.
   EXPECT_EQ(RunConsole("Replay " + Path("game.replay") + "\nReplayStatus\n"),
             "events played: 9 of 17; stopped: the screens part at battle 1 turn 2 (line 12)\n");
-  EXPECT_EQ(RunConsole("RehashReplay " + Path("game.replay") + "\n"),
-            "battle 1 turn 2: 0123456789abcdef -> " + right + "\n" + Path("game.replay") +
-                ": 1 of 3 turn hashes changed\n");
+  EXPECT_EQ(RunConsole("RehashReplay " + Path("game.replay") + "\n"), "battle 1 turn 2: 0123456789abcdef -> " +
+                                                                          right + "\n" + Path("game.replay") +
+                                                                          ": 1 of 3 turn hashes changed\n");
   EXPECT_EQ(Contents(Path("game.replay")), made);
 }
 

@@ -71,12 +71,13 @@ class SaveFileTest : public ::testing::Test {
 TEST_F(SaveFileTest, WritesANewFileWithTheUsualMode) {
   const std::string path = Path("new.txt");
   std::string problem;
-  ASSERT_TRUE(SaveFile(path, [](std::FILE* file, std::string*) { return WriteBytes(file, 3); }, &problem))
+  ASSERT_TRUE(SaveFile(
+      path, [](std::FILE* file, std::string*) { return WriteBytes(file, 3); }, &problem))
       << problem;
   EXPECT_EQ(Contents(path), "xxx");
   const mode_t mask = umask(0);
   umask(mask);
-  struct stat status{};
+  struct stat status {};
   ASSERT_EQ(stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
   EXPECT_EQ(FilesInFolder(), 1u);
@@ -89,16 +90,18 @@ TEST_F(SaveFileTest, AFailedWriteLeavesAnExistingFileAsItWas) {
   bool saved = true;
   std::string problem;
   WithFileSizeLimit(64, [&] {
-    saved = SaveFile(path, [](std::FILE* file, std::string*) { return WriteBytes(file, 1000); }, &problem);
+    saved = SaveFile(
+        path, [](std::FILE* file, std::string*) { return WriteBytes(file, 1000); }, &problem);
   });
   EXPECT_FALSE(saved);
   EXPECT_EQ(problem, "cannot write " + path + ": File too large");
   EXPECT_EQ(Contents(path), "the old contents");
   EXPECT_EQ(FilesInFolder(), 1u);  // no temporary file is left behind
   // A write that succeeds replaces it and keeps its mode.
-  ASSERT_TRUE(SaveFile(path, [](std::FILE* file, std::string*) { return WriteBytes(file, 2); }, &problem));
+  ASSERT_TRUE(SaveFile(
+      path, [](std::FILE* file, std::string*) { return WriteBytes(file, 2); }, &problem));
   EXPECT_EQ(Contents(path), "xx");
-  struct stat status{};
+  struct stat status {};
   ASSERT_EQ(stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
 }
@@ -109,7 +112,8 @@ TEST_F(SaveFileTest, AFailureOnlyTheCloseSeesIsReported) {
   bool saved = true;
   std::string problem;
   WithFileSizeLimit(1, [&] {
-    saved = SaveFile(path, [](std::FILE* file, std::string*) { return WriteBytes(file, 3); }, &problem);
+    saved = SaveFile(
+        path, [](std::FILE* file, std::string*) { return WriteBytes(file, 3); }, &problem);
   });
   EXPECT_FALSE(saved);
   EXPECT_EQ(problem, "cannot write " + path + ": File too large");
@@ -121,9 +125,10 @@ TEST_F(SaveFileTest, ADeviceIsWrittenInPlaceAndNeverRemoved) {
   const std::string path = Path("full");
   if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "cannot make a device node here";
   std::string problem;
-  EXPECT_FALSE(SaveFile(path, [](std::FILE* file, std::string*) { return WriteBytes(file, 100); }, &problem));
+  EXPECT_FALSE(SaveFile(
+      path, [](std::FILE* file, std::string*) { return WriteBytes(file, 100); }, &problem));
   EXPECT_EQ(problem, "cannot write " + path + ": No space left on device");
-  struct stat status{};
+  struct stat status {};
   ASSERT_EQ(lstat(path.c_str(), &status), 0);
   EXPECT_TRUE(S_ISCHR(status.st_mode));
   EXPECT_EQ(FilesInFolder(), 1u);

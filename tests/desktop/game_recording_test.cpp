@@ -19,7 +19,8 @@ TEST(UserFolders, TheStateFolderFollowsTheXdgRules) {
   EXPECT_EQ(StateFolderFrom("/data/state", "/home/ann"), "/data/state");
   EXPECT_EQ(StateFolderFrom(nullptr, "/home/ann"), "/home/ann/.local/state");
   EXPECT_EQ(StateFolderFrom("", "/home/ann"), "/home/ann/.local/state");
-  EXPECT_EQ(StateFolderFrom("relative/state", "/home/ann"), "/home/ann/.local/state");  // ignored, as the rules say
+  EXPECT_EQ(StateFolderFrom("relative/state", "/home/ann"),
+            "/home/ann/.local/state");  // ignored, as the rules say
   EXPECT_EQ(StateFolderFrom(nullptr, ""), "");
   EXPECT_EQ(RecordingsFolder("/home/ann/.local/state"), "/home/ann/.local/state/terrivox/replays");
   EXPECT_EQ(RecordingsFolder(""), "");
@@ -50,9 +51,10 @@ TEST_F(RecordingsFolderTest, RecordingsAreTheFilesNamedByTimeOldestFirst) {
     Make(name);
   }
   fs::create_directory(folder_ / "20240103-000000.replay");  // a folder is none
-  EXPECT_EQ(RecordingsIn(folder_.string()),
-            (std::vector<std::string>{"20231231-000000.replay", "20240101-235959.replay", "20240101-235959-2.replay",
-                                      "20240101-235959-10.replay", "20240102-080000.replay"}));
+  EXPECT_EQ(
+      RecordingsIn(folder_.string()),
+      (std::vector<std::string>{"20231231-000000.replay", "20240101-235959.replay", "20240101-235959-2.replay",
+                                "20240101-235959-10.replay", "20240102-080000.replay"}));
 }
 
 TEST_F(RecordingsFolderTest, RemovingOldRecordingsKeepsTheNewestAndEverythingElse) {

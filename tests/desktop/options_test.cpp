@@ -27,6 +27,7 @@ struct CommandLine {
 
 void PrintTo(const CommandLine& line, std::ostream* out) { *out << line.name; }
 
+// clang-format off
 const CommandLine kCommandLines[] = {
     {"None", {}, OptionsAction::Play, false, ""},
     {"NoSound", {"--no-sound"}, OptionsAction::Play, true, ""},
@@ -49,6 +50,7 @@ const CommandLine kCommandLines[] = {
     {"FlagWithAValue", {"--no-sound=yes"}, OptionsAction::BadUsage, false, "option '--no-sound' takes no value"},
     {"CaseMatters", {"--No-Sound"}, OptionsAction::BadUsage, false, "unknown option '--No-Sound'"},
 };
+// clang-format on
 
 class CommandLineTest : public testing::TestWithParam<CommandLine> {};
 
@@ -108,6 +110,7 @@ struct NetworkLine {
 
 void PrintTo(const NetworkLine& line, std::ostream* out) { *out << line.name; }
 
+// clang-format off
 const NetworkLine kNetworkLines[] = {
     {"HostOnTheDefaultPort", {"--host"}, NetworkRole::Host, 7713, "", ""},
     {"HostOnAPort", {"--host", "8000"}, NetworkRole::Host, 8000, "", ""},
@@ -130,6 +133,7 @@ const NetworkLine kNetworkLines[] = {
      "only one of --host and --join, once"},
     {"HostTwice", {"--host", "--host"}, NetworkRole::None, 0, "", "only one of --host and --join, once"},
 };
+// clang-format on
 
 class NetworkLineTest : public testing::TestWithParam<NetworkLine> {};
 
@@ -239,7 +243,8 @@ constexpr OptionRule kValueOptions[] = {
        }
        Take("speed", values);
      }},
-    {"--flag", "", 0, 0, "a flag", [](ParsedOptions&, std::span<const std::string_view> values) { Take("flag", values); }},
+    {"--flag", "", 0, 0, "a flag",
+     [](ParsedOptions&, std::span<const std::string_view> values) { Take("flag", values); }},
 };
 
 struct ValueLine {
@@ -299,6 +304,7 @@ struct ReplayLine {
 
 void PrintTo(const ReplayLine& line, std::ostream* out) { *out << line.name; }
 
+// clang-format off
 const ReplayLine kReplayLines[] = {
     {"NothingRecordsToTheFolder", {}, "", "", 1, ""},
     {"Record", {"--record", "game.replay"}, "game.replay", "", 1, ""},
@@ -321,6 +327,7 @@ const ReplayLine kReplayLines[] = {
     {"JoinAndComputer", {"--join", "localhost", "ABCD-2345", "--computer", "red"}, "", "", 1, "options '--host' or '--join' and '--computer' do not go together"},
     {"HostAndRecord", {"--host", "--record", "a"}, "a", "", 1, ""},
 };
+// clang-format on
 
 class ReplayLineTest : public testing::TestWithParam<ReplayLine> {};
 

@@ -72,12 +72,12 @@ TEST(KeyboardCanProduce, KeystrokesOfTheTranslationTableAndNoOthers) {
     bool producible;
   };
   const Case cases[] = {
-      {{'a', 0x1E}, true},   {{'A', 0x1E}, true},    {{1, 0x1E}, true},     // a, Shift, Ctrl
-      {{0, 0x1E}, true},     {{'6', 0x07}, true},    {{'^', 0x07}, true},   // Alt+A, keypad 6 with Num Lock
-      {{30, 0x07}, true},    {{0, 0x48}, true},      {{0, 0x86}, true},     // Ctrl+6, up arrow, F12
-      {{' ', 0x39}, true},   {{200, 0}, true},       {{0, 0}, true},        // a character without a key, code 0
-      {{'a', 0x99}, false},  {{'a', 0}, false},      {{200, 5}, false},
-      {{'6', 0x08}, false},  {{' ', 0}, false},      {{127, 0x53}, false},
+      {{'a', 0x1E}, true},  {{'A', 0x1E}, true}, {{1, 0x1E}, true},    // a, Shift, Ctrl
+      {{0, 0x1E}, true},    {{'6', 0x07}, true}, {{'^', 0x07}, true},  // Alt+A, keypad 6 with Num Lock
+      {{30, 0x07}, true},   {{0, 0x48}, true},   {{0, 0x86}, true},    // Ctrl+6, up arrow, F12
+      {{' ', 0x39}, true},  {{200, 0}, true},    {{0, 0}, true},       // a character without a key, code 0
+      {{'a', 0x99}, false}, {{'a', 0}, false},   {{200, 5}, false},
+      {{'6', 0x08}, false}, {{' ', 0}, false},   {{127, 0x53}, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(KeyboardCanProduce(c.keystroke), c.producible) << c.keystroke;

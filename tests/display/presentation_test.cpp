@@ -11,8 +11,9 @@ namespace {
 TEST(SetFullScreen, MethodsMapToModes) {
   struct Case {
     std::int32_t method, flags, mode, smooth;
-  } cases[] = {{0, 0, kFullScreenStretched, 0}, {1, 1, kWindowed, 1}, {2, 0, kFullScreenStretched, 0},
-               {3, 0, kFullScreenSquarePixels, 0}, {3, 1, kFullScreenSquarePixels, 1}, {4, 0, kWindowed, 0}};
+  } cases[] = {{0, 0, kFullScreenStretched, 0},    {1, 1, kWindowed, 1},
+               {2, 0, kFullScreenStretched, 0},    {3, 0, kFullScreenSquarePixels, 0},
+               {3, 1, kFullScreenSquarePixels, 1}, {4, 0, kWindowed, 0}};
   for (const Case& c : cases) {
     HeadlessMachine machine;
     FullScreenMode.store(c.mode == kWindowed ? kFullScreenStretched : kWindowed);
@@ -37,8 +38,9 @@ TEST(CycleFullScreen, WalksTheFiveStepsFromTheGamesStart) {
   FullScreenMode.store(kFullScreenSquarePixels);  // the game's start: square pixels, not smooth
   struct Step {
     std::int32_t mode, smooth;
-  } expected[] = {{kFullScreenSquarePixels, 1}, {kWindowed, 0}, {kFullScreenStretched, 0},
-                  {kFullScreenStretched, 1},    {kFullScreenSquarePixels, 0}, {kFullScreenSquarePixels, 1}};
+  } expected[] = {{kFullScreenSquarePixels, 1}, {kWindowed, 0},
+                  {kFullScreenStretched, 0},    {kFullScreenStretched, 1},
+                  {kFullScreenSquarePixels, 0}, {kFullScreenSquarePixels, 1}};
   for (const Step& step : expected) {
     CycleFullScreen();
     // The window carries the request out at its next redraw.

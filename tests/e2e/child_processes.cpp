@@ -114,7 +114,8 @@ void InstallEndings() {
     sigemptyset(&action.sa_mask);
     if (sigaction(signal, nullptr, &previousActions[signal]) != 0) continue;
     // A signal this process ignores (SIGHUP under nohup) ends nothing.
-    if (!(previousActions[signal].sa_flags & SA_SIGINFO) && previousActions[signal].sa_handler == SIG_IGN) continue;
+    if (!(previousActions[signal].sa_flags & SA_SIGINFO) && previousActions[signal].sa_handler == SIG_IGN)
+      continue;
     sigaction(signal, &action, nullptr);
   }
 }
@@ -188,8 +189,8 @@ pid_t Spawn(const char* const argv[], const std::vector<std::string>& environmen
   sigemptyset(&none);
   posix_spawnattr_setsigmask(&attributes, &none);
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, command[0], actions, &attributes, const_cast<char* const*>(command.data()),
-                                  envp.data());
+  const int spawned =
+      posix_spawn(&pid, command[0], actions, &attributes, const_cast<char* const*>(command.data()), envp.data());
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) return -1;
   Remember(pid);
@@ -217,7 +218,8 @@ std::optional<int> WaitForChild(pid_t pid, int timeoutMs, int pollMs) {
 void StopChild(pid_t pid, int graceMs) {
   if (pid <= 0) return;
   if (EndChildren(pid, graceMs) && graceMs > 0) {
-    std::fprintf(stderr, "process %d did not end within %d ms of SIGTERM: killed\n", static_cast<int>(pid), graceMs);
+    std::fprintf(stderr, "process %d did not end within %d ms of SIGTERM: killed\n", static_cast<int>(pid),
+                 graceMs);
   }
 }
 

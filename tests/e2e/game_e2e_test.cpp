@@ -52,7 +52,9 @@ void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)
 // A page as the window shows it: 0xRRGGBB per pixel, row-major.
 using PageColours = std::vector<std::uint32_t>;
 
-bool WholePage(const PageColours& page) { return page.size() == static_cast<std::size_t>(kPageWidth) * kPageHeight; }
+bool WholePage(const PageColours& page) {
+  return page.size() == static_cast<std::size_t>(kPageWidth) * kPageHeight;
+}
 
 // The headless machine's visible page through its palette; empty unless it
 // is a 320 × 200 page.
@@ -78,7 +80,7 @@ struct ScriptKey {
 constexpr ScriptKey kToBattle[] = {{XK_space, ' '}, {XK_n, 'n'}};
 // Pen down, three keypad steps with Num Lock on (right, right, down-right)
 // and one main-row digit (down), pen up, quit, and no second battle.
-constexpr ScriptKey kInBattle[] = {{XK_space, ' '}, {XK_KP_6, '6'}, {XK_KP_6, '6'}, {XK_KP_3, '3'},
+constexpr ScriptKey kInBattle[] = {{XK_space, ' '}, {XK_KP_6, '6'},  {XK_KP_6, '6'}, {XK_KP_3, '3'},
                                    {XK_2, '2'},     {XK_space, ' '}, {XK_q, 'q'}};
 constexpr ScriptKey kRefusePlayAgain{XK_n, 'n'};
 
@@ -151,7 +153,8 @@ int FieldPixels(const PageColours& page, std::uint32_t colour) {
 class WindowPicture {
  public:
   WindowPicture(int windowWidth, int windowHeight)
-      : viewport_(ComputeViewport(kPageWidth, kPageHeight, windowWidth, windowHeight, kFullScreenSquarePixels, false)),
+      : viewport_(
+            ComputeViewport(kPageWidth, kPageHeight, windowWidth, windowHeight, kFullScreenSquarePixels, false)),
         quad_(MapFrameRect(viewport_, 0, 0, kPageWidth - 1, kPageHeight - 1)) {
     for (int x = 0; x < windowWidth; ++x) columns_.push_back(Sample(x, quad_.left, quad_.width, kPageWidth));
     for (int y = 0; y < windowHeight; ++y) rows_.push_back(Sample(y, quad_.top, quad_.height, kPageHeight));
@@ -296,8 +299,8 @@ class GameEndToEndTest : public testing::Test {
       const Difference difference = CompareNow(page);
       if (difference.pixels == 0) return testing::AssertionSuccess();
       if (NowMs() >= deadline) {
-        return testing::AssertionFailure() << what << ": " << difference.pixels << " window pixels differ, first at "
-                                           << difference.first;
+        return testing::AssertionFailure()
+               << what << ": " << difference.pixels << " window pixels differ, first at " << difference.first;
       }
       SleepMs(30);
     }
@@ -354,8 +357,8 @@ TEST_F(GameEndToEndTest, TitleAndBattleBoardAreTheHeadlessPagesScaled) {
   const Replay* replay = ReachBattle();
   ASSERT_NE(replay, nullptr);
   const int mover = MoverOfPage(replay->board);
-  EXPECT_TRUE(WaitForPage(replay->board, std::string("battle board, ") + (mover == 1 ? "Green" : "Red") +
-                                             " moving first"));
+  EXPECT_TRUE(WaitForPage(replay->board,
+                          std::string("battle board, ") + (mover == 1 ? "Green" : "Red") + " moving first"));
   // The viewport of this screen: 799 rows from row 113, between black bars.
   EXPECT_EQ(picture.viewport().y0, 113);
   EXPECT_EQ(picture.viewport().y1, 911);
@@ -370,8 +373,8 @@ TEST_F(GameEndToEndTest, PenDownStepsChangeTheFieldThenQuitAndNoEndWithStatusZer
   ASSERT_EQ(FieldPixels(replay->board, moverColour), 0);
   for (std::size_t index = 0; index < std::size(kInBattle); ++index) {
     server.TapKey(kInBattle[index].key);
-    ASSERT_TRUE(WaitForPage(replay->afterKey[index], std::string("after key ") + std::to_string(index + 1) +
-                                                         " '" + kInBattle[index].character + "'"));
+    ASSERT_TRUE(WaitForPage(replay->afterKey[index], std::string("after key ") + std::to_string(index + 1) + " '" +
+                                                         kInBattle[index].character + "'"));
   }
   // The four steps drew four pixels of the side's colour. The last two, the
   // cursor's centre and the pixel straight above it, show as they are; the

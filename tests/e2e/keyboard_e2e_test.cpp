@@ -273,13 +273,14 @@ class KeyProbeTest : public testing::Test {
           look.seen.bottom = std::max(look.seen.bottom, row);
         }
         if (!PaletteColour(pixel)) ++look.blended;
-        const bool inFrame = column >= frame.left && column <= frame.right && row >= frame.top && row <= frame.bottom;
+        const bool inFrame =
+            column >= frame.left && column <= frame.right && row >= frame.top && row <= frame.bottom;
         if (!inFrame && pixel != 0) ++look.litOutside;
       }
     }
-    look.matches = look.windowWidth == presentation.windowWidth && look.windowHeight == presentation.windowHeight &&
-                   look.seen == look.expected && look.litOutside == 0 &&
-                   (presentation.smooth ? look.blended > 100 : look.blended == 0);
+    look.matches = look.windowWidth == presentation.windowWidth &&
+                   look.windowHeight == presentation.windowHeight && look.seen == look.expected &&
+                   look.litOutside == 0 && (presentation.smooth ? look.blended > 100 : look.blended == 0);
     look.text = std::string("expected ") + presentation.name + ": window " +
                 std::to_string(presentation.windowWidth) + "x" + std::to_string(presentation.windowHeight) +
                 ", frame " + look.expected.Text() + "; seen: window " + std::to_string(look.windowWidth) + "x" +
@@ -541,8 +542,8 @@ TEST_F(KeyProbeUnderOpenboxTest, FullScreenFromTheCornerWithAnExactLetterbox) {
 // From the game's start, square pixels without smoothing, Alt+Enter walks
 // the presentations; the key never reaches the queue.
 void KeyProbeTest::WalkThePresentationsWithAltEnter() {
-  const Presentation kSteps[] = {kSquarePixelsSmooth, kWindowed, kStretched, kStretchedSmooth, kSquarePixels,
-                                 kSquarePixelsSmooth};
+  const Presentation kSteps[] = {kSquarePixelsSmooth, kWindowed,     kStretched,
+                                 kStretchedSmooth,    kSquarePixels, kSquarePixelsSmooth};
   for (const Presentation& step : kSteps) {
     PointIntoWindow();
     server.TapKey(XK_Return, {XK_Alt_L});
@@ -608,8 +609,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, EndingKeyTest, testing::ValuesIn(kEndingKeys),
 // --- Pause ---
 
 struct PauseRound {
-  KeySym resume;       // the first key after Pause: only resumes
-  KeySym next;         // the second: queued
+  KeySym resume;  // the first key after Pause: only resumes
+  KeySym next;    // the second: queued
   const char* queued;
 };
 
@@ -666,17 +667,16 @@ TEST_F(KeyProbeTest, CtrlNumLockPausesLikePause) {
   ExpectKeystroke("62 30", "62", "the key after the resuming one");
 }
 
-
 // --- Leaving the window and coming back ---
 
 // A key pressed in the game's window and released in another one.
 struct KeyLeftHeld {
   const char* name;
-  unsigned keycode;           // X key code (0: from the symbol)
+  unsigned keycode;  // X key code (0: from the symbol)
   KeySym key;
-  unsigned long heldCode;     // its code in HeldKeys
-  const char* pressQueued;    // the keystroke its press stores; nullptr for a modifier
-  KeySym next;                // typed after coming back
+  unsigned long heldCode;   // its code in HeldKeys
+  const char* pressQueued;  // the keystroke its press stores; nullptr for a modifier
+  KeySym next;              // typed after coming back
   const char* nextQueued;
 };
 
@@ -801,9 +801,7 @@ class LeavingTheWindowUnderOpenboxTest : public LeavingTheWindowTest {
 
 TEST_F(LeavingTheWindowUnderOpenboxTest, KeysReleasedInAnotherWindowAreNotLeftHeld) { LeaveWithEachKeyHeld(); }
 
-TEST_F(LeavingTheWindowUnderOpenboxTest, ModifiersHeldOnComingBackCountAsHeld) {
-  ComeBackWithEachModifierHeld();
-}
+TEST_F(LeavingTheWindowUnderOpenboxTest, ModifiersHeldOnComingBackCountAsHeld) { ComeBackWithEachModifierHeld(); }
 
 // Under openbox, in full screen: Alt+Tab to the other window and back. The
 // window manager takes Tab and both Alt releases.

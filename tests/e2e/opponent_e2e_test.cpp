@@ -89,8 +89,11 @@ class OpponentEndToEndTest : public testing::Test {
       server.PressKeycode(kNumLockKeycode, false);
     }
     ASSERT_TRUE(server.LockOn(XK_Num_Lock));
-    game.emplace(TERRIVOX_EXECUTABLE, server, GameStart{.arguments = {"--computer", sides}, .environment = {}, .captureOutput = false,
-                                                   .captureErrors = false});
+    game.emplace(TERRIVOX_EXECUTABLE, server,
+                 GameStart{.arguments = {"--computer", sides},
+                           .environment = {},
+                           .captureOutput = false,
+                           .captureErrors = false});
     window = server.WaitForWindow("Untitled", kTimeoutMs);
     ASSERT_NE(window, 0u) << "the game window did not appear";
     ASSERT_TRUE(server.WaitForWindowSize(window, kScreenWidth, kScreenHeight, kTimeoutMs))

@@ -85,8 +85,8 @@ class RepaintTest : public testing::Test {
   // The title page in full screen with square pixels: its frame runs along
   // the page's edge, rows 113 and 911 of the window.
   static bool TitleShown(const WindowShot& shot) {
-    return shot.At(640, 113) == kPromptFrameColour &&
-           shot.At(640, 911) == kPromptFrameColour && shot.Count(kWhite) > 1000 && shot.Count(kBoardColour) == 0;
+    return shot.At(640, 113) == kPromptFrameColour && shot.At(640, 911) == kPromptFrameColour &&
+           shot.Count(kWhite) > 1000 && shot.Count(kBoardColour) == 0;
   }
 
   // "Press any key to continue" on the last row, pages rows 192 to 199.
@@ -121,9 +121,9 @@ void CoverAndUncover(XServer& server, const std::function<bool()>& covered) {
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;
   attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
-  const Window cover = XCreateWindow(display, DefaultRootWindow(display), 0, 0, kScreenWidth, kScreenHeight, 0,
-                                     CopyFromParent, InputOutput, CopyFromParent,
-                                     CWOverrideRedirect | CWBackPixel, &attributes);
+  const Window cover =
+      XCreateWindow(display, DefaultRootWindow(display), 0, 0, kScreenWidth, kScreenHeight, 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
   XMapRaised(display, cover);
   XSync(display, False);
   const std::int64_t deadline = NowMs() + kTimeoutMs;
@@ -137,7 +137,8 @@ TEST_F(RepaintTest, AnUncoveredWindowIsRepainted) {
   WindowShot title;
   WaitForFullScreenTitle(&title);
   bool wasCovered = false;
-  CoverAndUncover(server, [&] { return wasCovered = Shot().Count(kWhite) == static_cast<long>(title.pixels.size()); });
+  CoverAndUncover(server,
+                  [&] { return wasCovered = Shot().Count(kWhite) == static_cast<long>(title.pixels.size()); });
   ASSERT_TRUE(wasCovered) << "the covering window did not show";
   EXPECT_TRUE(WaitForPicture([&](const WindowShot& shot) { return shot == title; }, "the title page again"));
 }
@@ -174,9 +175,11 @@ TEST_F(RepaintTest, PauseFreezesThePictureAndTheNextKeyOnlyResumes) {
   server.TapKey(XK_Pause);
   // Paused, a lost picture is painted again as it was.
   bool wasCovered = false;
-  CoverAndUncover(server, [&] { return wasCovered = Shot().Count(kWhite) == static_cast<long>(title.pixels.size()); });
+  CoverAndUncover(server,
+                  [&] { return wasCovered = Shot().Count(kWhite) == static_cast<long>(title.pixels.size()); });
   ASSERT_TRUE(wasCovered) << "the covering window did not show";
-  EXPECT_TRUE(WaitForPicture([&](const WindowShot& shot) { return shot == title; }, "the paused title page again"));
+  EXPECT_TRUE(
+      WaitForPicture([&](const WindowShot& shot) { return shot == title; }, "the paused title page again"));
   // "n" only ends the pause; the "q" after it is read at the title and ends
   // the game with the closing prompt. Had "n" been read, it would have
   // turned the title into the instructions question, and "q" would answer

@@ -53,6 +53,7 @@ std::string AsanOptionsAllowingPreload() {
          "verify_asan_link_order=0";
 }
 
+// clang-format off
 const StartupFailure kFailures[] = {
     {"NoAudioDevice", {"ALSOFT_DRIVERS=no-such-driver"}, true, true, 111,
      {"no audio device", "without sound", "terrivox --no-sound"}, true},
@@ -69,6 +70,7 @@ const StartupFailure kFailures[] = {
     {"NoAudioDeviceNorDisplay", {"ALSOFT_DRIVERS=no-such-driver", "DISPLAY"}, false, false, 111,
      {"no audio device", "without sound", "terrivox --no-sound"}, true},
 };
+// clang-format on
 
 // Whether ALSA may find a device here: a sound card, or a sound server its
 // default device may lead to.

@@ -105,7 +105,8 @@ TEST_P(GameWindowTest, FullScreenWithSquarePixelsAndBlackBars) {
     for (int x = 0; x < width; ++x) {
       const std::uint32_t pixel = pixels[static_cast<std::size_t>(y) * width + x];
       if (pixel == 0) continue;
-      ASSERT_TRUE(pixel == 0xFFFFFFu || pixel == kFrameColour) << "at " << x << "," << y << ": " << std::hex << pixel;
+      ASSERT_TRUE(pixel == 0xFFFFFFu || pixel == kFrameColour)
+          << "at " << x << "," << y << ": " << std::hex << pixel;
       litTop = std::min(litTop, y);
       litBottom = std::max(litBottom, y);
       litLeft = std::min(litLeft, x);

@@ -68,8 +68,8 @@ XServer::XServer(int width, int height, const std::vector<std::string>& argument
   fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   const std::string fd = std::to_string(pipeFds[1]);
-  std::vector<const char*> argv = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                                   "-nolisten", "tcp", "-noreset"};
+  std::vector<const char*> argv = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                                   screen.c_str(), "-nolisten",  "tcp",      "-noreset"};
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   argv.push_back(nullptr);
   // Nothing of the caller's output: a server left running would hold a
@@ -192,7 +192,8 @@ std::vector<std::uint32_t> XServer::Screenshot(int* width, int* height) {
   if (image == nullptr) return {};
   for (int y = 0; y < *height; ++y) {
     for (int x = 0; x < *width; ++x) {
-      pixels[static_cast<std::size_t>(y) * *width + x] = static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+      pixels[static_cast<std::size_t>(y) * *width + x] =
+          static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
     }
   }
   XDestroyImage(image);
@@ -374,9 +375,11 @@ GameProcess::GameProcess(const std::string& executable, const XServer& server, b
 
 GameProcess::GameProcess(const std::string& executable, const std::vector<std::string>& arguments,
                          const XServer& server, bool captureOutput)
-    : GameProcess(executable, server,
-                  GameStart{.arguments = arguments, .environment = {}, .captureOutput = captureOutput,
-                            .captureErrors = false}) {}
+    : GameProcess(
+          executable, server,
+          GameStart{
+              .arguments = arguments, .environment = {}, .captureOutput = captureOutput, .captureErrors = false}) {
+}
 
 GameProcess::GameProcess(const std::string& executable, const XServer& server, const GameStart& start) {
   char scratch[] = "/tmp/terrivox-e2e-game-XXXXXX";
@@ -385,9 +388,10 @@ GameProcess::GameProcess(const std::string& executable, const XServer& server, c
   for (const std::string& argument : start.arguments) argv.push_back(argument.c_str());
   argv.push_back(nullptr);
   std::vector<std::string> environment{"DISPLAY=" + server.name(), "ALSOFT_DRIVERS=null"};
-  const bool stateGiven = std::any_of(start.environment.begin(), start.environment.end(), [](const std::string& change) {
-    return change == "XDG_STATE_HOME" || change.rfind("XDG_STATE_HOME=", 0) == 0;
-  });
+  const bool stateGiven =
+      std::any_of(start.environment.begin(), start.environment.end(), [](const std::string& change) {
+        return change == "XDG_STATE_HOME" || change.rfind("XDG_STATE_HOME=", 0) == 0;
+      });
   if (!stateGiven && !scratch_.empty()) environment.push_back("XDG_STATE_HOME=" + scratch_);
   environment.insert(environment.end(), start.environment.begin(), start.environment.end());
   posix_spawn_file_actions_t actions;

@@ -159,7 +159,7 @@ class GameProcess {
   std::string scratch_;
   pid_t pid_ = -1;
   std::optional<int> status_;
-  int output_ = -1;     // read end of the output pipe
+  int output_ = -1;      // read end of the output pipe
   std::string pending_;  // output read but not yet returned as lines
 };
 

@@ -114,8 +114,8 @@ TEST_P(XServerEnds, WithTheTestProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, XServerEnds,
-                         testing::Values(EndingCase{"Returns", Ending::Returns}, EndingCase{"Exits", Ending::Exits},
-                                         EndingCase{"Aborts", Ending::Aborts},
+                         testing::Values(EndingCase{"Returns", Ending::Returns},
+                                         EndingCase{"Exits", Ending::Exits}, EndingCase{"Aborts", Ending::Aborts},
                                          EndingCase{"Terminated", Ending::Terminated},
                                          EndingCase{"Killed", Ending::Killed}),
                          [](const testing::TestParamInfo<EndingCase>& info) { return info.param.name; });

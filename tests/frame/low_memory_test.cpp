@@ -30,15 +30,10 @@ TEST(SetSegment, BasesAndErrors) {
     std::uint32_t given;
     std::int32_t base;  // -1: error 6, base unchanged
   } cases[] = {
-      {0, 1, 0},
-      {0x50, 1, 1280},
-      {65535, 1, 65535 * 16},
-      {-1, 1, 65535 * 16},        // wraps to segment 0xFFFF
-      {-65536, 1, 0},             // wraps to segment 0
-      {0x1234, 0, 1280},          // not given: the default segment
-      {65536, 1, -1},
-      {-65537, 1, -1},
-      {2147483647, 1, -1},
+      {0, 1, 0},         {0x50, 1, 1280}, {65535, 1, 65535 * 16}, {-1, 1, 65535 * 16},  // wraps to segment 0xFFFF
+      {-65536, 1, 0},                                                                   // wraps to segment 0
+      {0x1234, 0, 1280},  // not given: the default segment
+      {65536, 1, -1},    {-65537, 1, -1}, {2147483647, 1, -1},
   };
   for (const Case& c : cases) {
     HeadlessMachine machine;
@@ -151,27 +146,28 @@ TEST(TickCount, ReadsWhatARefreshWouldHaveWritten) {
     std::uint32_t advance;  // milliseconds after the calibrated second
     std::uint32_t ticks;
   } cases[] = {
-      {0, 0, 0, 0, 0},
-      {0, 0, 0, 54, 0},              // 0.9828 ticks
-      {0, 0, 0, 55, 1},              // 1.001 ticks
-      {0, 0, 14, 66, 256},           // 14,066 ms: 256.0012 ticks, the middle byte's first step
-      {0, 0, 14, 65, 255},           // 14,065 ms: 255.983 ticks
-      {1, 0, 0, 0, 65'520},          // one hour
-      {1, 0, 0, 7, 65'520},          // 65,520.13 ticks
-      {1, 0, 1, 0, 65'538},          // the high byte's first step
-      {12, 0, 0, 0, 786'240},
-      {23, 59, 59, 999, 1'572'479},  // 86,399,999 ms, just before midnight
-      {23, 59, 59, 1'000, 0},        // midnight: the count starts again
+      {0, 0, 0, 0, 0},        {0, 0, 0, 54, 0},  // 0.9828 ticks
+      {0, 0, 0, 55, 1},                          // 1.001 ticks
+      {0, 0, 14, 66, 256},                       // 14,066 ms: 256.0012 ticks, the middle byte's first step
+      {0, 0, 14, 65, 255},                       // 14,065 ms: 255.983 ticks
+      {1, 0, 0, 0, 65'520},                      // one hour
+      {1, 0, 0, 7, 65'520},                      // 65,520.13 ticks
+      {1, 0, 1, 0, 65'538},                      // the high byte's first step
+      {12, 0, 0, 0, 786'240}, {23, 59, 59, 999, 1'572'479},  // 86,399,999 ms, just before midnight
+      {23, 59, 59, 1'000, 0},                                // midnight: the count starts again
   };
   for (const Case& c : cases) {
     HeadlessMachine machine;
     SetMachineTimeOfDay(machine.platform(), c.hours, c.minutes, c.seconds, 0);
     machine.platform().AdvanceClock(c.advance);
     const std::uint32_t day = DayMilliseconds();
-    const TickBytes expected{static_cast<std::uint8_t>(c.ticks & 0xFF), static_cast<std::uint8_t>(c.ticks >> 8 & 0xFF),
+    const TickBytes expected{static_cast<std::uint8_t>(c.ticks & 0xFF),
+                             static_cast<std::uint8_t>(c.ticks >> 8 & 0xFF),
                              static_cast<std::uint8_t>(c.ticks >> 16)};
-    EXPECT_EQ(WrittenTickBytes(day), expected) << c.hours << ":" << c.minutes << ":" << c.seconds << " +" << c.advance;
-    EXPECT_EQ(PeekedTickBytes(0, 1132), expected) << c.hours << ":" << c.minutes << ":" << c.seconds << " +" << c.advance;
+    EXPECT_EQ(WrittenTickBytes(day), expected)
+        << c.hours << ":" << c.minutes << ":" << c.seconds << " +" << c.advance;
+    EXPECT_EQ(PeekedTickBytes(0, 1132), expected)
+        << c.hours << ":" << c.minutes << ":" << c.seconds << " +" << c.advance;
     EXPECT_EQ(TickCount(), c.ticks);
   }
 }

@@ -24,7 +24,9 @@ std::future<void> AwaitPassOnAThread(std::optional<std::uint32_t> milliseconds, 
   return std::async(std::launch::async, [=] { AwaitPresentationPass(milliseconds, period); });
 }
 
-bool Returned(std::future<void>& wait) { return wait.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+bool Returned(std::future<void>& wait) {
+  return wait.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
 
 void AskForPassesUntilReturned(std::future<void>& wait) {
   // A wait that is wrongly still blocked ends here, so that the thread ends
@@ -68,7 +70,8 @@ TEST(AwaitPresentationPass, APeriodicWakeStartsTheTimerOfOnePeriod) {
 
   auto shortPeriod = AwaitPassOnAThread(std::nullopt, 5);
   WakePresentation(PresentationWake::kPeriodic);
-  EXPECT_TRUE(Eventually("the wait to end one period after the periodic wake", [&] { return Returned(shortPeriod); }));
+  EXPECT_TRUE(
+      Eventually("the wait to end one period after the periodic wake", [&] { return Returned(shortPeriod); }));
   AskForPassesUntilReturned(shortPeriod);
 }
 

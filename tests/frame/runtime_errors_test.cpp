@@ -29,6 +29,7 @@ TEST(ErrorMessage, ListedAndUnlistedNumbers) {
   struct Case {
     std::uint32_t number;
     const char* message;
+    // clang-format off
   } cases[] = {
       {5, "Illegal function call"}, {6, "Overflow"}, {9, "Subscript out of range"},
       {13, "Type mismatch"}, {52, "Bad file name or number"}, {258, "Invalid handle"},
@@ -36,6 +37,7 @@ TEST(ErrorMessage, ListedAndUnlistedNumbers) {
       {11, "Unprintable error"}, {42, "Unprintable error"}, {314, "Unprintable error"},
       {0, "Unprintable error"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(ErrorMessage(c.number), c.message) << c.number;
 }
 
@@ -62,10 +64,8 @@ TEST(CriticalErrors, TableOfCaptionsAndMessages) {
     const char* caption;
     const char* message;
   } cases[] = {
-      {11, "Critical Error", "Division by zero"},
-      {256, "Critical Error", "Out of stack space"},
-      {257, "Critical Error #1", "Out of memory"},
-      {502, "Critical Error #2", "Out of memory"},
+      {11, "Critical Error", "Division by zero"},   {256, "Critical Error", "Out of stack space"},
+      {257, "Critical Error #1", "Out of memory"},  {502, "Critical Error #2", "Out of memory"},
       {518, "Critical Error #18", "Out of memory"},
   };
   for (const Case& c : cases) {

@@ -31,18 +31,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string output;
   std::int32_t next = 0;
   switch (data[0] % 7) {
-    case 0: next = FormatUsing(picture, std::bit_cast<float>(static_cast<std::uint32_t>(bits)), position, output); break;
+    case 0:
+      next = FormatUsing(picture, std::bit_cast<float>(static_cast<std::uint32_t>(bits)), position, output);
+      break;
     case 1: next = FormatUsing(picture, std::bit_cast<double>(bits), position, output); break;
     case 2: {
       // Extended values over their whole range: 48 bits of mantissa, 15 of exponent, a sign.
-      Extended value = __builtin_ldexpl(static_cast<Extended>(bits >> 16), static_cast<int>(bits & 0x7FFF) - 16383 - 47);
+      Extended value =
+          __builtin_ldexpl(static_cast<Extended>(bits >> 16), static_cast<int>(bits & 0x7FFF) - 16383 - 47);
       if ((bits & 0x8000) != 0) value = -value;
       next = FormatUsing(picture, value, position, output);
       break;
     }
     case 3: next = FormatUsing(picture, static_cast<std::int64_t>(bits), position, output); break;
     case 4: next = FormatUsing(picture, bits, position, output); break;
-    case 5: next = FormatUsing(picture, static_cast<float>(static_cast<std::int32_t>(bits) % 2000000) / 1000, position, output); break;
+    case 5:
+      next = FormatUsing(picture, static_cast<float>(static_cast<std::int32_t>(bits) % 2000000) / 1000, position,
+                         output);
+      break;
     default: next = FormatUsing(picture, std::string_view(kText, bits % sizeof(kText)), position, output); break;
   }
   const std::uint32_t error = PendingErrorNumber();

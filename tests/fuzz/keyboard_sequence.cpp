@@ -25,17 +25,19 @@ namespace terrivox::fuzz {
 namespace {
 
 // The keys and codes with a meaning of their own.
+// clang-format off
 constexpr KeyCode kWellKnownCodes[] = {
     kKeyPause,     kKeyBreak,      kKeyNumLock,   kKeyCapsLock,  kKeyScrollLock, kKeyRightShift,
     kKeyLeftShift, kKeyRightCtrl,  kKeyLeftCtrl,  kKeyRightAlt,  kKeyLeftAlt,    kKeyInsert,
     kKeyF4,        13,             0,             kScrollLockOn, kInsertModeOn,  kCharacterZero,
     kKeyDelete,    kKeyUp,         '6',           'a',           8,              9,
 };
+// clang-format on
 
 constexpr PlatformKey kPlatformKeys[] = {
-    PlatformKey::NumLock,  PlatformKey::CapsLock,  PlatformKey::ScrollLock, PlatformKey::LeftShift,
-    PlatformKey::RightShift, PlatformKey::LeftCtrl, PlatformKey::RightCtrl,  PlatformKey::LeftAlt,
-    PlatformKey::RightAlt,
+    PlatformKey::NumLock,   PlatformKey::CapsLock,   PlatformKey::ScrollLock,
+    PlatformKey::LeftShift, PlatformKey::RightShift, PlatformKey::LeftCtrl,
+    PlatformKey::RightCtrl, PlatformKey::LeftAlt,    PlatformKey::RightAlt,
 };
 
 // Reads the input from the front; past its end every read gives 0.
@@ -61,9 +63,9 @@ KeyCode PickCode(Input& input) {
   const std::uint8_t kind = input.Byte();
   switch (kind % 4) {
     case 0: return kWellKnownCodes[input.Byte() % std::size(kWellKnownCodes)];
-    case 1: return input.Byte();                                    // a character
-    case 2: return static_cast<KeyCode>(input.Byte()) << 8;         // an extended key
-    default: return input.Word();                                   // anything
+    case 1: return input.Byte();                             // a character
+    case 2: return static_cast<KeyCode>(input.Byte()) << 8;  // an extended key
+    default: return input.Word();                            // anything
   }
 }
 

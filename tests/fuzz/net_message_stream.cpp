@@ -28,7 +28,8 @@ std::string CheckNetMessageStream(const std::uint8_t* data, std::size_t size) {
 
   if (piecewise != whole) return "pieces and the whole stream give different messages";
   if (inPieces.problem() != atOnce.problem()) {
-    return "pieces and the whole stream break differently: '" + inPieces.problem() + "' and '" + atOnce.problem() + "'";
+    return "pieces and the whole stream break differently: '" + inPieces.problem() + "' and '" + atOnce.problem() +
+           "'";
   }
 
   // The messages are exactly the stream's first frames, each in its one encoding.

@@ -57,7 +57,8 @@ TEST(GameBattleSetup, OpeningLeavesOnlyTheConstantsSet) {
       jump = next;
     }
     StartGame();
-  }), Halt::AwaitingKey);
+  }),
+            Halt::AwaitingKey);
   ASSERT_EQ(driver.Type(" "), Halt::AwaitingKey);
   ASSERT_EQ(driver.BeginBattle(kGreen), Halt::AwaitingKey);
   // Green draws and paints a little, hides the viewer and ends its turn;

@@ -25,7 +25,9 @@ GameDriver::GameDriver() {
   });
 }
 
-Halt GameDriver::Start() { return StartRoutine([] { StartGame(); }); }
+Halt GameDriver::Start() {
+  return StartRoutine([] { StartGame(); });
+}
 
 Halt GameDriver::StartRoutine(std::function<void()> routine) {
   machine_.Start(std::move(routine));

@@ -142,8 +142,7 @@ void PlaceCursor(int side, float x, float y);
 std::string PatternAt(int x, int y, int width, int height, int colour);
 // The cursor shapes as the game's blocks hold them.
 constexpr std::string_view kCrossShape = "..#.#../..#.#../###.###/......./###.###/..#.#../..#.#..";
-constexpr std::string_view kBoxShape =
-    "##...##./###.###./.##.##../......../.##.##../###.###./##...##./........";
+constexpr std::string_view kBoxShape = "##...##./###.###./.##.##../......../.##.##../###.###./##...##./........";
 // The colour of the viewer's cell (i, j) when its 3 × 3 pixels agree, else -1.
 int ViewCell(int i, int j);
 

@@ -142,7 +142,6 @@ TEST(GameFlow, LongRandomBattleRunsInConstantStack) {
   EXPECT_EQ(CountColour(0, 30, 319, 30, 6), 320);
 }
 
-
 // --- The stages' jumps against kStageJumps ---
 
 // What a routine that runs the game stage by stage, as StartGame does, saw:

@@ -16,7 +16,6 @@ using game::Game;
 using game::kGreen;
 using game::kRed;
 
-
 struct EdgeCase {
   bool penDown;
   float x, y;
@@ -28,44 +27,28 @@ struct EdgeCase {
 // The cursor block's range is x 1 to 312 and y 31 to 192; a refused quick
 // move jumps to the edge, with the pen down too, without drawing.
 constexpr EdgeCase kEdgeCases[] = {
-    {false, 2, 100, '4', 1, 100, false},
-    {false, 1, 100, '4', 1, 100, true},
-    {false, 1, 100, '7', 1, 100, true},
-    {false, 1, 100, '1', 1, 100, true},
-    {false, 5, 31, '7', 5, 31, true},
-    {false, 11, 100, 'L', 1, 100, true},
-    {false, 12, 100, 'l', 2, 100, false},
-    {false, 302, 100, 'R', 312, 100, true},
-    {false, 301, 100, 'r', 311, 100, false},
-    {false, 311, 100, '6', 312, 100, false},
-    {false, 312, 100, '6', 312, 100, true},
-    {false, 312, 100, '9', 312, 100, true},
-    {false, 312, 100, '3', 312, 100, true},
-    {false, 100, 44, 'U', 100, 31, true},
-    {false, 100, 45, 'u', 100, 35, false},
-    {false, 100, 32, '8', 100, 31, false},
-    {false, 100, 31, '8', 100, 31, true},
-    {false, 100, 31, '9', 100, 31, true},
-    {false, 100, 181, 'D', 100, 192, true},
-    {false, 100, 180, 'd', 100, 190, false},
-    {false, 100, 192, '2', 100, 192, true},
-    {false, 100, 192, '1', 100, 192, true},
-    {false, 100, 192, '3', 100, 192, true},
-    {false, 100, 100, '9', 101, 99, false},
-    {false, 100, 100, '1', 99, 101, false},
-    {true, 50, 100, 'L', 50, 100, false},
-    {true, 8, 100, 'L', 1, 100, true},
-    {true, 305, 100, 'R', 312, 100, true},
-    {true, 100, 40, 'U', 100, 31, true},
-    {true, 100, 185, 'D', 100, 192, true},
-    {true, 1, 100, '4', 1, 100, true},
-    {true, 100, 31, '7', 100, 31, true},
+    {false, 2, 100, '4', 1, 100, false},     {false, 1, 100, '4', 1, 100, true},
+    {false, 1, 100, '7', 1, 100, true},      {false, 1, 100, '1', 1, 100, true},
+    {false, 5, 31, '7', 5, 31, true},        {false, 11, 100, 'L', 1, 100, true},
+    {false, 12, 100, 'l', 2, 100, false},    {false, 302, 100, 'R', 312, 100, true},
+    {false, 301, 100, 'r', 311, 100, false}, {false, 311, 100, '6', 312, 100, false},
+    {false, 312, 100, '6', 312, 100, true},  {false, 312, 100, '9', 312, 100, true},
+    {false, 312, 100, '3', 312, 100, true},  {false, 100, 44, 'U', 100, 31, true},
+    {false, 100, 45, 'u', 100, 35, false},   {false, 100, 32, '8', 100, 31, false},
+    {false, 100, 31, '8', 100, 31, true},    {false, 100, 31, '9', 100, 31, true},
+    {false, 100, 181, 'D', 100, 192, true},  {false, 100, 180, 'd', 100, 190, false},
+    {false, 100, 192, '2', 100, 192, true},  {false, 100, 192, '1', 100, 192, true},
+    {false, 100, 192, '3', 100, 192, true},  {false, 100, 100, '9', 101, 99, false},
+    {false, 100, 100, '1', 99, 101, false},  {true, 50, 100, 'L', 50, 100, false},
+    {true, 8, 100, 'L', 1, 100, true},       {true, 305, 100, 'R', 312, 100, true},
+    {true, 100, 40, 'U', 100, 31, true},     {true, 100, 185, 'D', 100, 192, true},
+    {true, 1, 100, '4', 1, 100, true},       {true, 100, 31, '7', 100, 31, true},
 };
 
 TEST(GameKeyLoop, EdgeTestsAndJumps) {
   for (const EdgeCase& c : kEdgeCases) {
-    SCOPED_TRACE(::testing::Message() << (c.penDown ? "pen down " : "pen up ") << "'" << c.key << "' at ("
-                                      << c.x << ", " << c.y << ")");
+    SCOPED_TRACE(::testing::Message() << (c.penDown ? "pen down " : "pen up ") << "'" << c.key << "' at (" << c.x
+                                      << ", " << c.y << ")");
     GameDriver driver;
     ASSERT_EQ(driver.StartBattle(kGreen), Halt::AwaitingKey);
     PlaceCursor(kGreen, c.x, c.y);
@@ -95,9 +78,9 @@ TEST(GameKeyLoop, KeysThatDoNothing) {
     std::uint32_t key;
   };
   const Case cases[] = {
-      {false, 'x'}, {false, '5'}, {false, '0'}, {false, '\r'}, {false, 'y'}, {false, kKeyLeft},
-      {false, kKeyF1}, {true, 'q'}, {true, 'Q'}, {true, '^'}, {true, 'p'}, {true, 'P'},
-      {true, 'l'}, {true, 'x'}, {true, kKeyRight},
+      {false, 'x'},      {false, '5'},    {false, '0'}, {false, '\r'}, {false, 'y'},
+      {false, kKeyLeft}, {false, kKeyF1}, {true, 'q'},  {true, 'Q'},   {true, '^'},
+      {true, 'p'},       {true, 'P'},     {true, 'l'},  {true, 'x'},   {true, kKeyRight},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << (c.penDown ? "pen down " : "pen up ") << c.key);
@@ -150,9 +133,8 @@ TEST(GameKeyLoop, PenUpMovesOfEveryMoveKey) {
     char key;
     float dx, dy;
   };
-  const Case cases[] = {{'4', -1, 0}, {'6', 1, 0}, {'8', 0, -1}, {'2', 0, 1}, {'7', -1, -1},
-                        {'9', 1, -1}, {'1', -1, 1}, {'3', 1, 1}, {'L', -10, 0}, {'r', 10, 0},
-                        {'u', 0, -10}, {'D', 0, 10}};
+  const Case cases[] = {{'4', -1, 0}, {'6', 1, 0}, {'8', 0, -1},  {'2', 0, 1},  {'7', -1, -1}, {'9', 1, -1},
+                        {'1', -1, 1}, {'3', 1, 1}, {'L', -10, 0}, {'r', 10, 0}, {'u', 0, -10}, {'D', 0, 10}};
   GameDriver driver;
   ASSERT_EQ(driver.StartBattle(kRed), Halt::AwaitingKey);
   for (const Case& c : cases) {

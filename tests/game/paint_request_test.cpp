@@ -222,10 +222,13 @@ TEST(GamePaintRequest, FixtureCases) {
 // Two regions that share a wall fill one at a time, each from inside.
 TEST(GamePaintRequest, TwoRegionsSharingAWallFillSeparately) {
   GameDriver driver;
-  BattleWithFixture(driver, [] {
-    Rectangle();
-    DrawSegment(130, 60, 130, 100, kGreenColour);
-  }, 115, 80);
+  BattleWithFixture(
+      driver,
+      [] {
+        Rectangle();
+        DrawSegment(130, 60, 130, 100, kGreenColour);
+      },
+      115, 80);
   std::vector<int> before;
   WithCursorLifted(kGreen, [&] { before = PageSnapshot(); });
   ASSERT_EQ(driver.Type("p"), Halt::AwaitingKey);
@@ -241,10 +244,13 @@ TEST(GamePaintRequest, TwoRegionsSharingAWallFillSeparately) {
 // cursor is lifted or the search begins.
 TEST(GamePaintRequest, CentreOnTheOwnColourIsRefusedAtOnce) {
   GameDriver driver;
-  BattleWithFixture(driver, [] {
-    Rectangle();
-    PlotPixel(130, 80, kGreenColour);
-  }, 130, 80);
+  BattleWithFixture(
+      driver,
+      [] {
+        Rectangle();
+        PlotPixel(130, 80, kGreenColour);
+      },
+      130, 80);
   Game().turnCount = 7;
   Game().searchX = -5;
   const std::vector<int> shown = PageSnapshot();

@@ -81,7 +81,6 @@ TEST(GameStatements, RuntimeErrorInTheMiddleOfATurnNamesItsStatement) {
   }
 }
 
-
 // --- The numbers the error dialog shows for key statements ---
 
 // Where an error is raised: in the key read (the key arrives with Pause, so
@@ -100,17 +99,19 @@ Halt AtBattle(GameDriver& driver) { return driver.StartBattle(kGreen); }
 const StatementCase kStatementCases[] = {
     {"ShowTitle's key read", [](GameDriver& d) { return d.Start(); }, " ", std::nullopt, "224"},
     {"AskInstructions' key read",
-     [](GameDriver& d) { return d.Start() == Halt::AwaitingKey ? d.Type(" ") : Halt::Running; }, "n",
-     std::nullopt, "303"},
+     [](GameDriver& d) { return d.Start() == Halt::AwaitingKey ? d.Type(" ") : Halt::Running; }, "n", std::nullopt,
+     "303"},
     {"the answer read after the instruction pages",
      [](GameDriver& d) { return d.Start() == Halt::AwaitingKey ? d.Type(" yxxxx") : Halt::Running; }, "n",
      std::nullopt, "501"},
     {"KeyLoop's key read", AtBattle, "6", std::nullopt, "1502"},
-    {"KeyLoop's edge tone", [](GameDriver& d) {
+    {"KeyLoop's edge tone",
+     [](GameDriver& d) {
        const Halt halt = AtBattle(d);
        PlaceCursor(kGreen, 1, 100);
        return halt;
-     }, "4", kEdgeTone, "1504"},
+     },
+     "4", kEdgeTone, "1504"},
     {"KeyLoop's pen tone", AtBattle, " ", kPenTone, "1511"},
     {"StartTurn's turn tone", AtBattle, "^", kTurnTone, "1208"},
     {"RequestPaint's refusal tone", AtBattle, "p", kRefuseTone, "1809"},

@@ -26,16 +26,16 @@ struct VictoryCase {
 
 const VictoryCase kVictoryCases[] = {
     {0, 0, false},
-    {40, 0, false},                          // the field must be more than 40 percent full
-    {41, 0.5f, true},                        // test 1: ratio about 81.8
-    {40.04f, 1, true},                       // test 1 in extended precision: 40.0000009 (40.0 as a single)
+    {40, 0, false},     // the field must be more than 40 percent full
+    {41, 0.5f, true},   // test 1: ratio about 81.8
+    {40.04f, 1, true},  // test 1 in extended precision: 40.0000009 (40.0 as a single)
     {30, 11, false},
-    {60, 20, true},                          // test 2
-    {48.0015068f, 32.0000038f, false},       // test 2: 1.50000003 rounds to 1.5 as a single (sum 80)
-    {50, 40, true},                          // test 3: ratio 1.25
-    {47, 40, false},                         // ratio 1.175, sum 87
-    {49.2012024f, 41, false},                // test 3: 1.20000006 rounds to 1.2 as a single
-    {48, 47.5f, true},                       // test 4
+    {60, 20, true},                     // test 2
+    {48.0015068f, 32.0000038f, false},  // test 2: 1.50000003 rounds to 1.5 as a single (sum 80)
+    {50, 40, true},                     // test 3: ratio 1.25
+    {47, 40, false},                    // ratio 1.175, sum 87
+    {49.2012024f, 41, false},           // test 3: 1.20000006 rounds to 1.2 as a single
+    {48, 47.5f, true},                  // test 4
     {48, 48, false},
     {std::nextafter(48.0f, 49.0f), 48, true},  // test 4 holds exactly when mine > theirs
     {20, 60, false},
@@ -45,8 +45,8 @@ TEST(GameTerritory, VictoryTestsInTheirOrderAndPrecisions) {
   GameDriver driver;
   for (int side : {kGreen, kRed}) {
     for (const VictoryCase& c : kVictoryCases) {
-      SCOPED_TRACE(::testing::Message() << (side == kGreen ? "Green " : "Red ") << c.mine << " against "
-                                        << c.theirs);
+      SCOPED_TRACE(::testing::Message()
+                   << (side == kGreen ? "Green " : "Red ") << c.mine << " against " << c.theirs);
       Game().sides[side].territory = c.mine;
       Game().sides[game::Opponent(side)].territory = c.theirs;
       Game().winner = 0;
@@ -64,9 +64,8 @@ TEST(GameTerritory, CountSamplesTheGridOnly) {
   WithCursorLifted(kGreen, [] {
     const struct {
       float x, y, colour;
-    } dots[] = {{10, 40, 2},  {310, 190, 2}, {14, 43, 4},  {18, 46, 6},  {11, 40, 2},
-                {10, 41, 2},  {12, 42, 4},   {311, 190, 2}, {310, 191, 4}, {314, 190, 2},
-                {310, 193, 2}, {9, 40, 2},   {10, 37, 4}};
+    } dots[] = {{10, 40, 2},   {310, 190, 2}, {14, 43, 4},   {18, 46, 6},   {11, 40, 2}, {10, 41, 2}, {12, 42, 4},
+                {311, 190, 2}, {310, 191, 4}, {314, 190, 2}, {310, 193, 2}, {9, 40, 2},  {10, 37, 4}};
     for (const auto& dot : dots) game::PlotPixel(dot.x, dot.y, dot.colour);
     game::CountTerritory();
   });

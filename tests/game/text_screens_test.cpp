@@ -205,7 +205,7 @@ struct Answer {
   bool takesNamedBranch;
 };
 
-constexpr Answer kYesAnswers[] = {{'y', true}, {'Y', true}, {'n', false}, {'N', false},
+constexpr Answer kYesAnswers[] = {{'y', true},   {'Y', true},  {'n', false},   {'N', false},
                                   {'\r', false}, {'q', false}, {kKeyF1, false}};
 
 TEST(GameTextScreens, InstructionsQuestionShowsThePagesOnlyForY) {
@@ -243,8 +243,8 @@ TEST(GameTextScreens, LastPageRepeatsThePagesOnlyForY) {
 // "q" and "Q" at the title end the program through the closing prompt;
 // any other key goes on to the instructions question.
 TEST(GameTextScreens, TitleAnswers) {
-  constexpr Answer kTitleAnswers[] = {{'q', true}, {'Q', true}, {'y', false}, {'\r', false},
-                                      {' ', false}, {kKeyF1, false}};
+  constexpr Answer kTitleAnswers[] = {{'q', true},   {'Q', true},  {'y', false},
+                                      {'\r', false}, {' ', false}, {kKeyF1, false}};
   for (const Answer& answer : kTitleAnswers) {
     SCOPED_TRACE(answer.key);
     GameDriver driver;

@@ -17,7 +17,6 @@ using game::Game;
 using game::kGreen;
 using game::kRed;
 
-
 // The side that moves second gets 3 more in each of its first two turns,
 // whichever side it is; the first mover never does.
 TEST(GameTurnCycle, SecondMoverBonusInItsFirstTwoTurnsOnly) {

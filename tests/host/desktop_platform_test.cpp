@@ -18,10 +18,12 @@ namespace {
 class KeyWait {
  public:
   explicit KeyWait(DesktopPlatform& platform)
-      : platform_(platform), done_(std::async(std::launch::async, [&platform] { platform.SleepAwaitingKey(10); })) {}
+      : platform_(platform),
+        done_(std::async(std::launch::async, [&platform] { platform.SleepAwaitingKey(10); })) {}
   ~KeyWait() {
     const HangWatch watch("a woken key wait to end");
-    while (done_.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) platform_.WakeProgramThread();
+    while (done_.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+      platform_.WakeProgramThread();
   }
   bool EndsBeforeTheDeadline() { return done_.wait_for(std::chrono::seconds(10)) == std::future_status::ready; }
 
@@ -72,7 +74,8 @@ TEST(DesktopKeyWait, EveryRoundOfWaitAndWakeEnds) {
   }
   {
     const HangWatch watch("the woken waiter to end");
-    while (waiter.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) platform.WakeProgramThread();
+    while (waiter.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+      platform.WakeProgramThread();
   }
   EXPECT_TRUE(intime) << "a wake was lost after " << waitsEnded.load() << " rounds";
   EXPECT_EQ(waitsEnded.load(), kRounds);

@@ -26,16 +26,16 @@ TEST(CharacterKeyCode, TheCtrlRuleAndDelete) {
     KeyCode code;
   } cases[] = {
       {'a', 0, 'a'},
-      {1, kCtrl, 'a'},                  // Ctrl+A
-      {1, kCtrl | kShift, 'A'},         // Ctrl+Shift+A
+      {1, kCtrl, 'a'},           // Ctrl+A
+      {1, kCtrl | kShift, 'A'},  // Ctrl+Shift+A
       {26, kCtrl, 'z'},
       {26, kCtrl | kShift, 'Z'},
-      {10, kCtrl, 13},                  // Ctrl+Enter as the window reports it
+      {10, kCtrl, 13},  // Ctrl+Enter as the window reports it
       {10, kCtrl | kShift, 13},
       {13, kCtrl, 'm'},
-      {27, kCtrl, 27},                  // beyond 26: unchanged
+      {27, kCtrl, 27},  // beyond 26: unchanged
       {0, kCtrl, 0},
-      {1, 0, 1},                        // without Ctrl: unchanged
+      {1, 0, 1},  // without Ctrl: unchanged
       {10, 0, 10},
       {1, kShift | kAltModifier, 1},
       {127, 0, kKeyDelete},
@@ -51,6 +51,7 @@ TEST(SpecialKeyCode, TheTableAndTheKeysItIgnores) {
   struct Case {
     int key;
     KeyCode code;
+    // clang-format off
   } cases[] = {
       {GLUT_KEY_F1, 0x3B00},         {GLUT_KEY_F5, 0x3F00},          {GLUT_KEY_F10, 0x4400},
       {GLUT_KEY_F11, 0x8500},        {GLUT_KEY_F12, 0x8600},         {GLUT_KEY_LEFT, 0x4B00},
@@ -64,6 +65,7 @@ TEST(SpecialKeyCode, TheTableAndTheKeysItIgnores) {
       {GLUT_KEY_SUPER_L, 0},         {GLUT_KEY_SUPER_R, 0},          {0, 0},
       {13, 0},                       {1000, 0},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(SpecialKeyCode(c.key), c.code) << c.key;
 }
 

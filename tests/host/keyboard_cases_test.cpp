@@ -23,7 +23,8 @@ TEST(KeyboardCases, EverySequenceKeepsTheKeyboardsPromises) {
   ASSERT_GE(cases.size(), 5u) << "the cases folder lost its seeds";
   for (const std::filesystem::path& path : cases) {
     std::ifstream file(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                          std::istreambuf_iterator<char>());
     EXPECT_EQ(fuzz::PlayKeyboardSequence(bytes.data(), bytes.size()), "") << path.filename();
   }
 }

@@ -97,7 +97,8 @@ std::optional<std::string> ConsoleProcess::ReadLine(std::chrono::milliseconds ti
       buffered_.erase(0, newline + 1);
       return line;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
     if (out_ < 0 || left.count() <= 0) return std::nullopt;
     pollfd p{out_, POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -108,7 +109,8 @@ std::optional<std::string> ConsoleProcess::ReadLine(std::chrono::milliseconds ti
   }
 }
 
-bool ConsoleProcess::Run(const std::vector<std::string>& lines, NetStatusLine* status, std::vector<std::string>* said) {
+bool ConsoleProcess::Run(const std::vector<std::string>& lines, NetStatusLine* status,
+                         std::vector<std::string>* said) {
   for (const std::string& line : lines) Send(line);
   Send("NetStatus");
   while (std::optional<std::string> line = ReadLine()) {

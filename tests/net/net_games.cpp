@@ -58,7 +58,8 @@ std::vector<std::string> Turns(ConsoleProcess& console) {
 // Both machines at the same input, then their turn records.
 bool Finish(NetPair& pair, GameRun* run) {
   NetStatusLine host, joiner;
-  if (!Status(*pair.host, {}, &host, run, "host") || !Status(*pair.joiner, {}, &joiner, run, "joiner")) return false;
+  if (!Status(*pair.host, {}, &host, run, "host") || !Status(*pair.joiner, {}, &joiner, run, "joiner"))
+    return false;
   const std::uint32_t inputs = std::max(host.inputs, joiner.inputs);
   const std::string wait = "NetWait " + std::to_string(inputs);
   if (!Status(*pair.host, {wait}, &host, run, "host") || !Status(*pair.joiner, {wait}, &joiner, run, "joiner")) {
@@ -67,7 +68,8 @@ bool Finish(NetPair& pair, GameRun* run) {
   run->inputs = inputs;
   run->hostTurns = Turns(*pair.host);
   run->joinerTurns = Turns(*pair.joiner);
-  if (!Status(*pair.host, {}, &host, run, "host") || !Status(*pair.joiner, {}, &joiner, run, "joiner")) return false;
+  if (!Status(*pair.host, {}, &host, run, "host") || !Status(*pair.joiner, {}, &joiner, run, "joiner"))
+    return false;
   run->hostChecked = host.checked;
   run->joinerChecked = joiner.checked;
   if (run->hostTurns != run->joinerTurns) {
@@ -177,7 +179,8 @@ GameRun PlaySoak(NetPair& pair, std::uint32_t keys, std::uint32_t seed) {
         return run;
       }
       const std::string wait = "NetWait " + std::to_string(std::max(host.inputs, joiner.inputs));
-      if (!Status(*pair.host, {wait}, &host, &run, "host") || !Status(*pair.joiner, {wait}, &joiner, &run, "joiner")) {
+      if (!Status(*pair.host, {wait}, &host, &run, "host") ||
+          !Status(*pair.joiner, {wait}, &joiner, &run, "joiner")) {
         return run;
       }
       // The end of a battle, the play-again question, the instructions

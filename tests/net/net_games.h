@@ -23,11 +23,11 @@ struct NetPair {
 
 struct GameRun {
   bool ok = false;
-  std::string problem;            // the first thing that went wrong
-  std::uint32_t keysTyped = 0;    // keys the driver typed, on either machine
-  std::uint32_t inputs = 0;       // inputs both games were given
-  std::uint32_t battles = 0;      // battles begun
-  std::vector<std::string> hostTurns, joinerTurns;  // NetTurns of each
+  std::string problem;                               // the first thing that went wrong
+  std::uint32_t keysTyped = 0;                       // keys the driver typed, on either machine
+  std::uint32_t inputs = 0;                          // inputs both games were given
+  std::uint32_t battles = 0;                         // battles begun
+  std::vector<std::string> hostTurns, joinerTurns;   // NetTurns of each
   std::uint32_t hostChecked = 0, joinerChecked = 0;  // turn starts each found equal on both
 };
 

@@ -24,10 +24,11 @@ int main(int argc, char** argv) {
   }
   const GameRun run = PlaySoak(pair, keys, seed);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("keys typed %u, inputs played %u, battles %u, turn starts %zu (host) %zu (joiner), checked %u/%u, "
-              "%.1f s\n",
-              run.keysTyped, run.inputs, run.battles, run.hostTurns.size(), run.joinerTurns.size(), run.hostChecked,
-              run.joinerChecked, seconds);
+  std::printf(
+      "keys typed %u, inputs played %u, battles %u, turn starts %zu (host) %zu (joiner), checked %u/%u, "
+      "%.1f s\n",
+      run.keysTyped, run.inputs, run.battles, run.hostTurns.size(), run.joinerTurns.size(), run.hostChecked,
+      run.joinerChecked, seconds);
   if (!run.ok) {
     std::printf("the games parted: %s\n", run.problem.c_str());
     return 1;

@@ -54,7 +54,8 @@ TEST(NetWindows, ABattleOnTwoMachinesShowsTheSamePictureAtEveryTurnStartAndAClos
     int mover = 0;
     const std::int64_t deadline = e2e::NowMs() + 20'000;
     while (e2e::NowMs() < deadline) {
-      ASSERT_TRUE(net.WaitForSamePictures(20'000, &picture)) << "the pictures differ at the start of turn " << turn;
+      ASSERT_TRUE(net.WaitForSamePictures(20'000, &picture))
+          << "the pictures differ at the start of turn " << turn;
       mover = NetWindows::Mover(picture);
       if (mover != 0 && mover != lastMover) break;
       SleepMs(100);

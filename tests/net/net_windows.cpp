@@ -27,7 +27,8 @@ bool NumLockOn(e2e::XServer& server) {
 }
 
 // The program's next line that starts so, without the start.
-std::optional<std::string> LineAfter(e2e::GameProcess& game, const std::string& start, std::vector<std::string>* said) {
+std::optional<std::string> LineAfter(e2e::GameProcess& game, const std::string& start,
+                                     std::vector<std::string>* said) {
   while (std::optional<std::string> line = game.ReadLine(kTimeoutMs)) {
     if (said != nullptr) said->push_back(*line);
     if (line->starts_with(start)) return line->substr(start.size());
@@ -63,8 +64,8 @@ bool NetWindows::Start(const std::string& program, std::string* problem) {
     *problem = "the host's window did not appear";
     return false;
   }
-  joiner = std::make_unique<e2e::GameProcess>(program, std::vector<std::string>{"--join", "127.0.0.1:" + port, code},
-                                              *joinerServer, true);
+  joiner = std::make_unique<e2e::GameProcess>(
+      program, std::vector<std::string>{"--join", "127.0.0.1:" + port, code}, *joinerServer, true);
   if (!LineAfter(*joiner, "joined the game at ", nullptr)) {
     *problem = "the joining program did not join";
     return false;

@@ -22,13 +22,18 @@ TEST(JoinCode, TheAlphabetHasNoLookAlikes) {
 TEST(JoinCode, BytesMapToCharactersAndUnfairOnesAreSkipped) {
   const std::size_t n = kJoinCodeAlphabet.size();
   const std::uint8_t fair = static_cast<std::uint8_t>(256 / n * n);  // the first byte that is skipped
-  const std::vector<std::uint8_t> bytes = {0, 1, fair, 255, static_cast<std::uint8_t>(n), 2, 3, 4,
-                                           static_cast<std::uint8_t>(fair - 1), 5};
+  const std::vector<std::uint8_t> bytes = {
+      0, 1, fair, 255, static_cast<std::uint8_t>(n), 2, 3, 4, static_cast<std::uint8_t>(fair - 1), 5};
   JoinCode code{};
   ASSERT_EQ(JoinCodeFromBytes(bytes, &code), bytes.size());
-  const std::string expected = {kJoinCodeAlphabet[0], kJoinCodeAlphabet[1], kJoinCodeAlphabet[0],
-                                kJoinCodeAlphabet[2], kJoinCodeAlphabet[3], kJoinCodeAlphabet[4],
-                                kJoinCodeAlphabet[(fair - 1) % n], kJoinCodeAlphabet[5]};
+  const std::string expected = {kJoinCodeAlphabet[0],
+                                kJoinCodeAlphabet[1],
+                                kJoinCodeAlphabet[0],
+                                kJoinCodeAlphabet[2],
+                                kJoinCodeAlphabet[3],
+                                kJoinCodeAlphabet[4],
+                                kJoinCodeAlphabet[(fair - 1) % n],
+                                kJoinCodeAlphabet[5]};
   EXPECT_EQ(std::string(code.begin(), code.end()), expected);
   // Too few usable bytes: no code.
   EXPECT_EQ(JoinCodeFromBytes(std::vector<std::uint8_t>(20, 255), &code), 0u);
@@ -69,10 +74,12 @@ TEST(JoinCode, ShownAndTyped) {
     const char* code;  // nullptr: refused
   };
   const Typed cases[] = {
-      {"abcd-2345", "ABCD-2345"}, {"ABCD2345", "ABCD-2345"}, {"xyzw-9876", "XYZW-9876"},
-      {"ABCD_2345", nullptr},     {"ABCD-234", nullptr},      {"ABCD-23456", nullptr},
-      {"ABC-D2345", nullptr},     {"ABCD-O345", nullptr},     {"ABCD-1345", nullptr},
-      {"", nullptr},              {"ABCD 2345", nullptr},     {"ABCD-234\xC3", nullptr},
+      {"abcd-2345", "ABCD-2345"}, {"ABCD2345", "ABCD-2345"},
+      {"xyzw-9876", "XYZW-9876"}, {"ABCD_2345", nullptr},
+      {"ABCD-234", nullptr},      {"ABCD-23456", nullptr},
+      {"ABC-D2345", nullptr},     {"ABCD-O345", nullptr},
+      {"ABCD-1345", nullptr},     {"", nullptr},
+      {"ABCD 2345", nullptr},     {"ABCD-234\xC3", nullptr},
   };
   for (const Typed& t : cases) {
     JoinCode parsed{};

@@ -23,7 +23,8 @@ TEST(NetMessagesCorpus, EveryStreamKeepsTheReadersPromises) {
   ASSERT_GE(inputs.size(), 10u) << "the corpus lost its seeds";
   for (const std::filesystem::path& path : inputs) {
     std::ifstream file(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                          std::istreambuf_iterator<char>());
     EXPECT_EQ(fuzz::CheckNetMessageStream(bytes.data(), bytes.size()), "") << path.filename();
   }
 }

@@ -89,18 +89,17 @@ class NetSessionTest : public ::testing::Test {
     platform_ = std::make_unique<NetplayPlatform>(machine_.platform());
     InstallPlatform(platform_.get());
     SetMachineTimeOfDay(machine_.platform(), 10, 0, 0, 0);  // Green moves first
-    session_ = std::make_unique<NetSession>(
-        seat, seat == Seat::Host ? std::move(hosted) : std::move(joined),
-        SessionOwner{[this](const std::string& text) {
-                       const std::lock_guard lock(ownerMutex_);
-                       alerts_.push_back(text);
-                     },
-                     [this] {
-                       const std::lock_guard lock(ownerMutex_);
-                       ended_ = true;
-                       ownerChanged_.notify_all();
-                     },
-                     nullptr});
+    session_ = std::make_unique<NetSession>(seat, seat == Seat::Host ? std::move(hosted) : std::move(joined),
+                                            SessionOwner{[this](const std::string& text) {
+                                                           const std::lock_guard lock(ownerMutex_);
+                                                           alerts_.push_back(text);
+                                                         },
+                                                         [this] {
+                                                           const std::lock_guard lock(ownerMutex_);
+                                                           ended_ = true;
+                                                           ownerChanged_.notify_all();
+                                                         },
+                                                         nullptr});
     session_->Start();
     machine_.platform().SetKeyWaitsUnwind(false);
     machine_.Start([] { StartGame(); });
@@ -170,12 +169,12 @@ TEST(NetSessionSource, TheHostAnswersTheQuestionsAndEachSideItsTurns) {
     Seat source;
   };
   const Case cases[] = {
-      {Stage::Title, game::kRed, Seat::Host},           {Stage::AskInstructions, game::kRed, Seat::Host},
-      {Stage::Instructions, game::kRed, Seat::Host},    {Stage::SetUpBattle, game::kRed, Seat::Host},
-      {Stage::KeyLoop, game::kGreen, Seat::Host},       {Stage::KeyLoop, game::kRed, Seat::Joiner},
-      {Stage::StartTurn, game::kRed, Seat::Joiner},     {Stage::DrawStep, game::kRed, Seat::Joiner},
-      {Stage::EndTurn, game::kRed, Seat::Joiner},       {Stage::ShowFuel, game::kGreen, Seat::Host},
-      {Stage::EndBattle, game::kRed, Seat::Host},       {Stage::AskPlayAgain, game::kRed, Seat::Host},
+      {Stage::Title, game::kRed, Seat::Host},        {Stage::AskInstructions, game::kRed, Seat::Host},
+      {Stage::Instructions, game::kRed, Seat::Host}, {Stage::SetUpBattle, game::kRed, Seat::Host},
+      {Stage::KeyLoop, game::kGreen, Seat::Host},    {Stage::KeyLoop, game::kRed, Seat::Joiner},
+      {Stage::StartTurn, game::kRed, Seat::Joiner},  {Stage::DrawStep, game::kRed, Seat::Joiner},
+      {Stage::EndTurn, game::kRed, Seat::Joiner},    {Stage::ShowFuel, game::kGreen, Seat::Host},
+      {Stage::EndBattle, game::kRed, Seat::Host},    {Stage::AskPlayAgain, game::kRed, Seat::Host},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SourceOf({true, c.stage, c.side}), c.source) << static_cast<int>(c.stage) << " side " << c.side;

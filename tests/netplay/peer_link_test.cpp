@@ -322,8 +322,8 @@ TEST(HostListener, RefusesEveryHostilePeerAndStillTakesAPlayer) {
       {"a key before the hello", EncodeFrame(KeyInput{0, 'a', 0x1E}), "a hello, and nothing else, comes first",
        "besides one hello"},
       {"two hellos", Concat(hello, hello), "a hello, and nothing else, comes first", "besides one hello"},
-      {"a hello with a code of the wrong alphabet",
-       Concat(Bytes(hello.begin(), hello.end() - 1), Bytes{'O'}), "malformed join code", "no hello"},
+      {"a hello with a code of the wrong alphabet", Concat(Bytes(hello.begin(), hello.end() - 1), Bytes{'O'}),
+       "malformed join code", "no hello"},
   };
   for (const Hostile& c : cases) {
     RawPeer raw(listener->port());

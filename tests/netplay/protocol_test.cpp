@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "netplay/protocol.h"
 
 namespace terrivox::netplay {
@@ -87,7 +86,6 @@ Bytes Framed(const Bytes& body) {
   std::copy(body.begin(), body.end(), frame.begin() + kFrameHeaderBytes);
   return frame;
 }
-
 
 struct Refused {
   const char* what;

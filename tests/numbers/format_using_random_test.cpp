@@ -23,7 +23,8 @@ namespace {
 // A picture in a block of exactly its size.
 class ExactPicture {
  public:
-  explicit ExactPicture(const std::string& text) : size_(text.size()), bytes_(new char[text.size() + !text.size()]) {
+  explicit ExactPicture(const std::string& text)
+      : size_(text.size()), bytes_(new char[text.size() + !text.size()]) {
     std::copy(text.begin(), text.end(), bytes_.get());
   }
   std::string_view view() const { return {bytes_.get(), size_}; }
@@ -36,8 +37,8 @@ class ExactPicture {
 std::string RandomPicture(std::mt19937& random) {
   // Field characters and their neighbours, weighted toward the fields.
   static constexpr std::string_view kPieces[] = {
-      "#", "#", "#", ".", ",", "+", "-", "**", "$$", "**$", "^^^^", "^^^^^", "^", "*", "$",
-      "&", "!", "\\", "\\ \\", " ", "_", "x", "%", "E",
+      "#", "#", "#", ".", ",", "+",  "-",     "**", "$$", "**$", "^^^^", "^^^^^",
+      "^", "*", "$", "&", "!", "\\", "\\ \\", " ",  "_",  "x",   "%",    "E",
   };
   std::uniform_int_distribution<int> length(0, 24);
   std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
@@ -59,19 +60,27 @@ TEST(FormatUsingRandom, ArbitraryPicturesAndValues) {
     std::int32_t next = 0;
     const std::uint64_t pattern = bits(random);
     switch (kind(random)) {
-      case 0: next = FormatUsing(view, std::bit_cast<float>(static_cast<std::uint32_t>(pattern)), position, output); break;
-      case 1: next = FormatUsing(view, static_cast<float>(static_cast<std::int32_t>(pattern) % 100000) / 100, position, output); break;
+      case 0:
+        next = FormatUsing(view, std::bit_cast<float>(static_cast<std::uint32_t>(pattern)), position, output);
+        break;
+      case 1:
+        next = FormatUsing(view, static_cast<float>(static_cast<std::int32_t>(pattern) % 100000) / 100, position,
+                           output);
+        break;
       case 2: next = FormatUsing(view, std::bit_cast<double>(pattern), position, output); break;
       case 3: {
         // Over the whole extended range: 48 bits of mantissa, 15 of exponent, a sign.
-        Extended value = std::ldexp(static_cast<Extended>(pattern >> 16), static_cast<int>(pattern & 0x7FFF) - 16383 - 47);
+        Extended value =
+            std::ldexp(static_cast<Extended>(pattern >> 16), static_cast<int>(pattern & 0x7FFF) - 16383 - 47);
         if ((pattern & 0x8000) != 0) value = -value;
         next = FormatUsing(view, value, position, output);
         break;
       }
       case 4: next = FormatUsing(view, static_cast<std::int64_t>(pattern), position, output); break;
       case 5: next = FormatUsing(view, pattern, position, output); break;
-      default: next = FormatUsing(view, std::string_view("Territory").substr(0, pattern % 10), position, output); break;
+      default:
+        next = FormatUsing(view, std::string_view("Territory").substr(0, pattern % 10), position, output);
+        break;
     }
     const std::uint32_t error = PendingErrorNumber();
     ClearPendingError();
@@ -111,7 +120,8 @@ TEST(FormatUsingRandom, PlainFieldsHoldTheRoundedValue) {
     ASSERT_FALSE(ErrorPending());
     const double shown = std::strtod(text.c_str() + (text[0] == '%'), nullptr);
     const double unit = std::pow(10.0, -decimals);
-    ASSERT_LE(std::fabs(shown - value), unit / 2 + std::fabs(value) * 1e-15) << picture << " " << value << " '" << text << "'";
+    ASSERT_LE(std::fabs(shown - value), unit / 2 + std::fabs(value) * 1e-15)
+        << picture << " " << value << " '" << text << "'";
     if (text[0] != '%') {
       ASSERT_EQ(text.size(), picture.size()) << picture << " " << value << " '" << text << "'";
     } else {

@@ -55,23 +55,18 @@ TEST_F(FormatUsingTest, TheGamesPictureForSingles) {
     float value;
     const char* text;
   } cases[] = {
-      {0.0f, "  0.0"},
-      {7.0f, "  7.0"},
-      {45.3f, " 45.3"},    // the single is 45.2999992...: rounded on its exact digits
-      {0.5f, "  0.5"},     // no integer digit: a lead zero
-      {0.04f, "  0.0"},
-      {0.05f, "  0.1"},    // the single is 0.0500000007...
-      {0.06f, "  0.1"},    // rounding into the position in front of the digits
-      {0.25f, "  0.3"},    // an exact half rounds away from zero
-      {0.95f, "  0.9"},    // the single is 0.9499999880...
-      {12.25f, " 12.3"},
-      {12.35f, " 12.4"},
-      {99.95f, " 99.9"},   // the single is 99.9499969...
-      {100.04f, "100.0"},
-      {999.96f, "%1000.0"},  // the rounding carries past the field
-      {1234.5f, "%1234.5"},
-      {-5.25f, " -5.3"},
-      {-0.04f, " -0.0"},   // the sign survives although the digits are zero
+      {0.0f, "  0.0"},      {7.0f, "  7.0"},
+      {45.3f, " 45.3"},                        // the single is 45.2999992...: rounded on its exact digits
+      {0.5f, "  0.5"},                         // no integer digit: a lead zero
+      {0.04f, "  0.0"},     {0.05f, "  0.1"},  // the single is 0.0500000007...
+      {0.06f, "  0.1"},                        // rounding into the position in front of the digits
+      {0.25f, "  0.3"},                        // an exact half rounds away from zero
+      {0.95f, "  0.9"},                        // the single is 0.9499999880...
+      {12.25f, " 12.3"},    {12.35f, " 12.4"},
+      {99.95f, " 99.9"},                           // the single is 99.9499969...
+      {100.04f, "100.0"},   {999.96f, "%1000.0"},  // the rounding carries past the field
+      {1234.5f, "%1234.5"}, {-5.25f, " -5.3"},
+      {-0.04f, " -0.0"},     // the sign survives although the digits are zero
       {-123.4f, "%-123.4"},  // the sign takes a position, so three digits overflow
       {-0.0f, " -0.0"},
   };
@@ -122,16 +117,16 @@ TEST_F(FormatUsingTest, SignsFillsAndSeparators) {
       {"**$#", 12345, "%$12345"},
       {"$$", 7, "$7"},
       {"**", 7, "*7"},
-      {"###", 0.6f, "  1"},      // rounding into the position in front of the digits
+      {"###", 0.6f, "  1"},  // rounding into the position in front of the digits
       {"###", 0.4f, "  0"},
-      {"#.#", 0.006f, "0.0"},    // a leading zero still owed decides: no rounding
+      {"#.#", 0.006f, "0.0"},  // a leading zero still owed decides: no rounding
       {"#.##", 0.0096f, "0.01"},
       {"#.###", 0.0006f, "0.001"},
       {"#", -3, "%-3"},
       {"#.##", 9.996f, "%10.00"},
-      {".##", 0.5f, ".50"},      // no integer position: no lead zero
-      {".#", 0, ".0"},           // a zero shows no integer digit
-      {".#", -0.5f, "%-.5"},     // the sign slot has no room
+      {".##", 0.5f, ".50"},   // no integer position: no lead zero
+      {".#", 0, ".0"},        // a zero shows no integer digit
+      {".#", -0.5f, "%-.5"},  // the sign slot has no room
       {"#####.#####", 0.1f, "    0.10000"},
       {"##.######", 0.1f, " 0.100000"},  // the single is 0.100000001490116...
       {"#.#########", 0.1f, "0.100000001"},
@@ -149,12 +144,12 @@ TEST_F(FormatUsingTest, ExponentFields) {
       {"##.##^^^^", 0, " 0.00E+00"},
       {"##.##^^^^", 9.996f, " 1.00E+01"},  // the carry moves the exponent
       {"###.##^^^^^", 1234.5f, " 12.35E+002"},
-      {"#.##^^^^", 5, "0.50E+01"},   // the sign position shows "0"
+      {"#.##^^^^", 5, "0.50E+01"},  // the sign position shows "0"
       {"#.##^^^^", -5, "-.50E+01"},
       {"#.##^^^^", 0, "0.00E+00"},
-      {"#^^^^", 5, "5E+00"},         // the sign position becomes a digit
-      {"#^^^^", -5, "%-5E+00"},      // no digit position left
-      {".#^^^^", 5, " 5E+00"},       // a decimal position gives way to the sign
+      {"#^^^^", 5, "5E+00"},     // the sign position becomes a digit
+      {"#^^^^", -5, "%-5E+00"},  // no digit position left
+      {".#^^^^", 5, " 5E+00"},   // a decimal position gives way to the sign
       {"+#.##^^^^", -5, "-5.00E+00"},
       {"#.##^^^^-", -5, "5.00E+00-"},
       {"#.##^^^^+", 5, "5.00E+00+"},
@@ -265,14 +260,9 @@ TEST_F(FormatUsingTest, StringFields) {
     const char* text;
     std::int32_t next;
   } cases[] = {
-      {"[&]", "Green", "[Green]", 0},
-      {"[!]", "Green", "[G]", 0},
-      {"[!]", "", "[ ]", 0},
-      {"[\\  \\]", "Green", "[Gree]", 0},
-      {"[\\  \\]", "Re", "[Re  ]", 0},
-      {"[\\\\]", "Red", "[Re]", 0},
-      {"& & ", "ab", "ab ", 2},
-      {"& ##", "ab", "ab ", 2},
+      {"[&]", "Green", "[Green]", 0},     {"[!]", "Green", "[G]", 0},      {"[!]", "", "[ ]", 0},
+      {"[\\  \\]", "Green", "[Gree]", 0}, {"[\\  \\]", "Re", "[Re  ]", 0}, {"[\\\\]", "Red", "[Re]", 0},
+      {"& & ", "ab", "ab ", 2},           {"& ##", "ab", "ab ", 2},
   };
   for (const Case& c : cases) {
     const Formatted result = Format(c.picture, std::string_view(c.value));

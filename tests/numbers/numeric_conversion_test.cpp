@@ -17,8 +17,8 @@ TEST(RoundToInteger, TiesGoToEven) {
     double value;
     std::int32_t expected;
   } cases[] = {
-      {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-      {0.49999997, 0}, {2.5000002, 3}, {319.0, 319}, {-0.0, 0},
+      {0.5, 0},   {1.5, 2},        {2.5, 2},       {3.5, 4},     {-0.5, 0}, {-1.5, -2},
+      {-2.5, -2}, {0.49999997, 0}, {2.5000002, 3}, {319.0, 319}, {-0.0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RoundToInteger(static_cast<float>(c.value)), c.expected) << "single " << c.value;
@@ -61,9 +61,9 @@ TEST(RoundToInteger, EdgesOfThe32BitWidth) {
       {2147483646.5, 2147483646},  // a tie goes to the even neighbour, also at the top
       {2147483647.49, 2147483647},
       {-2147483647.4, -2147483647},
-      {-2147483647.5, min32},      // rounds to -2^31, which fits
-      {-2147483648.5, min32},      // also rounds to -2^31
-      {-2147483648.51, min32},     // rounds below -2^31: does not fit
+      {-2147483647.5, min32},   // rounds to -2^31, which fits
+      {-2147483648.5, min32},   // also rounds to -2^31
+      {-2147483648.51, min32},  // rounds below -2^31: does not fit
       {-0.5, 0},
       {0.5, 0},
       {-1.5, -2},

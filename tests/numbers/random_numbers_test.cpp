@@ -67,12 +67,12 @@ TEST(SeedRandom, UsesTheHighWordOfTheDoubleFoldedOnItself) {
     double seed;
     std::uint32_t bits8To23;
   } cases[] = {
-      {0.0, 0x0000},          // h = 00000000
-      {1.0, 0x3FF0},          // h = 3FF00000: t = 3FF03FF0
-      {-2.0, 0xC000},         // h = C0000000: t = C000C000
-      {43200.01, 0x58E5},       // the low 32 bits of the double do not count: as 43200
-      {43200.0546875, 0x58E4},  // h = 40E51801: the timer value at 12:00:00.030
-      {1e300, 0xE43C ^ 0x7E37},     // h = 7E37E43C
+      {0.0, 0x0000},             // h = 00000000
+      {1.0, 0x3FF0},             // h = 3FF00000: t = 3FF03FF0
+      {-2.0, 0xC000},            // h = C0000000: t = C000C000
+      {43200.01, 0x58E5},        // the low 32 bits of the double do not count: as 43200
+      {43200.0546875, 0x58E4},   // h = 40E51801: the timer value at 12:00:00.030
+      {1e300, 0xE43C ^ 0x7E37},  // h = 7E37E43C
   };
   for (const Case& c : cases) {
     SeedRandom(c.seed, kSeedReset);

@@ -38,7 +38,7 @@ TEST(WaitSeconds, SleepsInNineMillisecondSlicesThenTheRest) {
       {0.009, {9}},
       {0.010, {9, 1}},
       {0.018, {9, 9}},
-      {0.0005, {1}},   // a remainder below a millisecond still sleeps one
+      {0.0005, {1}},  // a remainder below a millisecond still sleeps one
       {0.0195, {9, 9, 1}},
       {0.0185, {9, 9}},  // 9.5 ms left is cut to 9: the wait ends half a millisecond short
       {0.1, {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 1}},

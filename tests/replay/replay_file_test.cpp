@@ -28,12 +28,12 @@ TEST(ReplayFile, ReadsEveryKindOfEventInOrder) {
   Replay replay;
   std::string problem;
   ASSERT_TRUE(ParseReplay(WithHeader("key 32 57 1520\n"
-                              "\n"
-                              "timer 36000000 2210\r\n"
-                              "turn 1 1 8c3f0a9d41e27b65\n"
-                              "# a comment between events\n"
-                              "key 0 72 2210\n"
-                              "end 9000\n"),
+                                     "\n"
+                                     "timer 36000000 2210\r\n"
+                                     "turn 1 1 8c3f0a9d41e27b65\n"
+                                     "# a comment between events\n"
+                                     "key 0 72 2210\n"
+                                     "end 9000\n"),
                           &replay, &problem))
       << problem;
   ASSERT_EQ(replay.events.size(), 4u);
@@ -69,6 +69,7 @@ TEST(ReplayFile, RefusesWhatItCannotPlayNamingTheLine) {
     std::string text;
     const char* message;
   };
+  // clang-format off
   const Case cases[] = {
       {"empty", "", "line 1: not a replay file (the file is empty)"},
       {"another format", "P3\n320 200\n", "line 1: not a replay file"},
@@ -98,6 +99,7 @@ TEST(ReplayFile, RefusesWhatItCannotPlayNamingTheLine) {
       {"overlong line", WithHeader("# ") + std::string(2000, 'x') + "\n", "line 3: malformed (longer than 1024 bytes)"},
       {"over 16 MiB", std::string(kMaxFileBytes + 1, '#'), "the file is over 16 MiB"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Replay replay;

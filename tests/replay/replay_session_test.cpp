@@ -46,7 +46,7 @@ class ReplaySession : public ::testing::Test {
     driver.Type(" 6666333 ");
     driver.TypeAhead("^8888");  // "8888" comes during the turn's end and is flushed
     driver.Type(" 4444111 p^");
-    driver.TypeAhead("66");     // the viewer's refresh after the first flushes the second
+    driver.TypeAhead("66");  // the viewer's refresh after the first flushes the second
     driver.Type("H");
     EndRecording();
     return game_test::PageSnapshot();
@@ -179,7 +179,7 @@ TEST_F(ReplaySession, AWriteThatFailsEndsTheRecordingOnceAndTheGameGoesOn) {
   EXPECT_FALSE(Recording());
 
   // A file that may not grow past 200 bytes: the first turn's flush fails.
-  struct rlimit saved{};
+  struct rlimit saved {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
   struct rlimit small = saved;

@@ -273,9 +273,9 @@ void ShortBattle(const std::string& path) {
   SetMachineTimeOfDay(driver.platform(), 10, 0, 0, 0);
   script.Keys("n");  // "see them again?": no; Green moves first
   script.Keys(" 666333222111 RRLLH8888H");
-  driver.TypeAhead("^8888");  // the turn ends; the keys typed meanwhile are flushed
-  script.Keys(" 4444^ UD^");  // Red: "^" with the pen down is no end
-  script.Keys("LLLLL4U^");    // Green: at the left edge, the moves are refused
+  driver.TypeAhead("^8888");             // the turn ends; the keys typed meanwhile are flushed
+  script.Keys(" 4444^ UD^");             // Red: "^" with the pen down is no end
+  script.Keys("LLLLL4U^");               // Green: at the left edge, the moves are refused
   script.Keys(" 6666222244448888 3p^");  // Red: a square, painted from inside
   const float turn = Script::Turn();
   script.MoveTo(kGreen, 262, 117);
@@ -322,7 +322,7 @@ void PaintRefused(const std::string& path) {
     script.Keys(turn == 0 ? "P^" : "^");
   }
   script.Keys(" " + std::string(36, '6') + " ");  // 144 pixels long
-  script.MoveTo(kGreen, 45, 110);  // above its left end
+  script.MoveTo(kGreen, 45, 110);                 // above its left end
   script.Keys("p");
   if (Game().walkSteps != Game().walkStepLimit) Fail("the walk above the line did not reach its step limit");
   script.MoveTo(kGreen, 50, 120);  // beside the line, below it
@@ -354,24 +354,27 @@ int main(int argc, char** argv) {
   PaintRefused(Recorded(folder, "paint-refused"));
   constexpr long kAny = 1L << 30;
   // Test 1: Red never plays; Green fills beyond 40 percent.
-  LongBattle(Recorded(folder, "victory-1-lead-40"), 1, kRight, [](int, long, long) { return kAny; }, true);
+  LongBattle(
+      Recorded(folder, "victory-1-lead-40"), 1, kRight, [](int, long, long) { return kAny; }, true);
   // Test 2: Green takes three fifths of the field; Red keeps to a bit more
   // than half of Green's area.
-  LongBattle(Recorded(folder, "victory-2-lead-1.5"), 2, 190,
-             [](int side, long own, long other) { return side == kGreen ? kAny : other * 55 / 100 + 2000 - own; },
-             false);
+  LongBattle(
+      Recorded(folder, "victory-2-lead-1.5"), 2, 190,
+      [](int side, long own, long other) { return side == kGreen ? kAny : other * 55 / 100 + 2000 - own; }, false);
   // Test 3: Green keeps between 1.3 and 1.38 times Red's area.
-  LongBattle(Recorded(folder, "victory-3-lead-1.2"), 3, 170,
-             [](int side, long own, long other) {
-               return side == kGreen ? other * 138 / 100 + 1500 - own : other * 100 / 130 - own;
-             },
-             false);
+  LongBattle(
+      Recorded(folder, "victory-3-lead-1.2"), 3, 170,
+      [](int side, long own, long other) {
+        return side == kGreen ? other * 138 / 100 + 1500 - own : other * 100 / 130 - own;
+      },
+      false);
   // Test 4: Green keeps just ahead of Red, Red just behind Green; Green's
   // half holds one sampling column more.
-  LongBattle(Recorded(folder, "victory-4-lead-any"), 4, 162,
-             [](int side, long own, long other) {
-               return side == kGreen ? other * 110 / 100 + 1500 - own : other - 300 - own;
-             },
-             false);
+  LongBattle(
+      Recorded(folder, "victory-4-lead-any"), 4, 162,
+      [](int side, long own, long other) {
+        return side == kGreen ? other * 110 / 100 + 1500 - own : other - 300 - own;
+      },
+      false);
   return 0;
 }

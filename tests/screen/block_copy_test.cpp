@@ -16,7 +16,9 @@ constexpr std::uint32_t kFiller = 0xDEADBEEF;
 struct Array {
   explicit Array(std::size_t count) : elements(count, kFiller) {}
   ArraySlice slice() { return SliceOfArray(elements.data(), static_cast<std::int64_t>(elements.size())); }
-  std::uint8_t byte(std::size_t index) const { return reinterpret_cast<const std::uint8_t*>(elements.data())[index]; }
+  std::uint8_t byte(std::size_t index) const {
+    return reinterpret_cast<const std::uint8_t*>(elements.data())[index];
+  }
   std::vector<std::uint8_t> bytes(std::size_t count) const {
     std::vector<std::uint8_t> out;
     for (std::size_t index = 0; index < count; ++index) out.push_back(byte(index));
@@ -44,10 +46,10 @@ TEST_F(BlockCopyTest, ThreeByThreeBlockLayout) {
   GetBlock(0, 0, 2, 2, array.slice(), 0, 0);
   ASSERT_FALSE(ErrorPending());
   const std::vector<std::uint8_t> expected = {
-      3, 0, 3, 0,               // width, height
-      0x80, 0x40, 0x20, 0x00,   // row 0: planes 0 to 3
-      0x40, 0x40, 0x40, 0xC0,   // row 1
-      0xA0, 0x60, 0x80, 0x40,   // row 2
+      3,    0,    3,    0,     // width, height
+      0x80, 0x40, 0x20, 0x00,  // row 0: planes 0 to 3
+      0x40, 0x40, 0x40, 0xC0,  // row 1
+      0xA0, 0x60, 0x80, 0x40,  // row 2
   };
   EXPECT_EQ(array.bytes(16), expected);
   for (std::size_t element = 4; element < 13; ++element) EXPECT_EQ(array.elements[element], kFiller) << element;
@@ -110,7 +112,8 @@ TEST_F(BlockCopyTest, ExclusiveOrTwiceRestoresThePage) {
   const auto drawn = Snapshot();
   for (int y = 0; y < 29; ++y) {
     for (int x = 0; x < 29; ++x) {
-      ASSERT_EQ(drawn[(60 + y) * 320 + 50 + x], before[(60 + y) * 320 + 50 + x] ^ before[(100 + y) * 320 + 200 + x]);
+      ASSERT_EQ(drawn[(60 + y) * 320 + 50 + x],
+                before[(60 + y) * 320 + 50 + x] ^ before[(100 + y) * 320 + 200 + x]);
     }
   }
   EXPECT_EQ(drawn[59 * 320 + 50], before[59 * 320 + 50]);
@@ -164,11 +167,11 @@ TEST_F(BlockCopyTest, CopyWithoutAMaskOverwritesWithColourZero) {
     std::uint32_t mask, given;
     std::uint8_t left, middle;
   } cases[] = {
-      {0, kPutMaskGiven, 7, 5},           // colour 0 is skipped
-      {5, kPutMaskGiven, 0, 7},           // colour 5 is skipped
-      {21, kPutMaskGiven, 0, 7},          // the mask is ANDed with 15
-      {0, 1u << 5, 7, 5},                 // any further bit gives the mask
-      {0, 0, 0, 5},                       // no mask
+      {0, kPutMaskGiven, 7, 5},   // colour 0 is skipped
+      {5, kPutMaskGiven, 0, 7},   // colour 5 is skipped
+      {21, kPutMaskGiven, 0, 7},  // the mask is ANDed with 15
+      {0, 1u << 5, 7, 5},         // any further bit gives the mask
+      {0, 0, 0, 5},               // no mask
   };
   for (const Case& c : cases) {
     PaintRows(10, 10, {{7, 7, 7}});

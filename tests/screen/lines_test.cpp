@@ -39,14 +39,12 @@ TEST_F(LinesTest, EndPointsAndPixelCounts) {
     float x1, y1, x2, y2;
     int pixels;
   } cases[] = {
-      {5, 5, 5, 5, 1},          // a single point
-      {0, 7, 319, 7, 320},      // horizontal
-      {300, 7, 20, 7, 281},     // right to left
-      {9, 199, 9, 0, 200},      // bottom to top
-      {0, 0, 50, 50, 51},       // diagonal: one step in both directions each time
-      {50, 0, 0, 50, 51},
-      {0, 0, 318, 199, 319},
-      {2.5f, 3.5f, 8.5f, 3.5f, 7},  // (2, 4) to (8, 4)
+      {5, 5, 5, 5, 1},       // a single point
+      {0, 7, 319, 7, 320},   // horizontal
+      {300, 7, 20, 7, 281},  // right to left
+      {9, 199, 9, 0, 200},   // bottom to top
+      {0, 0, 50, 50, 51},    // diagonal: one step in both directions each time
+      {50, 0, 0, 50, 51},   {0, 0, 318, 199, 319}, {2.5f, 3.5f, 8.5f, 3.5f, 7},  // (2, 4) to (8, 4)
   };
   for (const Case& c : cases) {
     ClearScreen(0, 0, 0);
@@ -130,13 +128,13 @@ TEST_F(LinesTest, ClippedPatternContinuesFromTheUnclippedStart) {
   struct Case {
     int x1, y1, x2, y2;
   } cases[] = {
-      {-5, 10, 30, 10},     // cut at the left
-      {7, -20, 7, 40},      // cut at the top
-      {330, 50, 290, 50},   // from the right, leftwards
-      {-10, -10, 20, 20},   // diagonal through the corner
-      {-8, 5, 330, 5},      // both ends cut
-      {100, 230, 100, 150}, // from below, upwards
-      {0, 60, 40, 60},      // not cut at all
+      {-5, 10, 30, 10},      // cut at the left
+      {7, -20, 7, 40},       // cut at the top
+      {330, 50, 290, 50},    // from the right, leftwards
+      {-10, -10, 20, 20},    // diagonal through the corner
+      {-8, 5, 330, 5},       // both ends cut
+      {100, 230, 100, 150},  // from below, upwards
+      {0, 60, 40, 60},       // not cut at all
   };
   for (const Case& c : cases) {
     ClearScreen(0, 0, 0);
@@ -168,13 +166,13 @@ TEST(ClipLine, MovesOutsideEndsOntoTheRectangle) {
       {{10, 10, 20, 30}, true, {10, 10, 20, 30}, 0},
       {{5, 5, 5, 5}, true, {5, 5, 5, 5}, 0},
       {{-5, 5, -5, 5}, false, {}, 0},
-      {{-5, 5, -1, 50}, false, {}, 0},             // both left
-      {{5, 205, 100, 300}, false, {}, 0},          // both below
-      {{-20, 190, 30, 260}, false, {}, 0},         // passes below the corner
+      {{-5, 5, -1, 50}, false, {}, 0},      // both left
+      {{5, 205, 100, 300}, false, {}, 0},   // both below
+      {{-20, 190, 30, 260}, false, {}, 0},  // passes below the corner
       {{-10, 5, 10, 5}, true, {0, 5, 10, 5}, 10},
       {{-10, -10, 400, 400}, true, {0, 0, 199, 199}, 10},
       {{5, -30, 15, 70}, true, {8, 0, 15, 70}, 30},
-      {{-3, 0, 4, 3}, true, {0, 1, 4, 3}, 3},      // 1.2857 rounds to 1
+      {{-3, 0, 4, 3}, true, {0, 1, 4, 3}, 3},  // 1.2857 rounds to 1
       {{330, 100, 300, 100}, true, {319, 100, 300, 100}, 11},
       {{10, 10, 10, 500}, true, {10, 10, 10, 199}, 0},
       {{400, 100, 200, 300}, true, {319, 181, 301, 199}, 81},

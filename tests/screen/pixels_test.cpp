@@ -18,17 +18,17 @@ TEST_F(PixelsTest, CoordinatesRoundToNearestWithTiesToEven) {
     float x, y;
     float colour;
   } cases[] = {
-      {2.5f, 0, 3},     // 2.5 -> 2
-      {3.5f, 0, 5},     // 3.5 -> 4
-      {-0.5f, 0, 1},    // -0.5 -> 0
-      {0.49f, 0, 1},    // -> 0
-      {0.51f, 0, 2},    // -> 1
-      {1.5f, 0, 3},     // -> 2
-      {6.5f, 0, 7},     // -> 6
-      {7.5f, 0, 9},     // -> 8
-      {0, 2.5f, 8},     // row 2.5 -> 2
-      {0, 1.5f, 8},     // row 1.5 -> 2
-      {5, 1.49f, 0},    // row 1
+      {2.5f, 0, 3},   // 2.5 -> 2
+      {3.5f, 0, 5},   // 3.5 -> 4
+      {-0.5f, 0, 1},  // -0.5 -> 0
+      {0.49f, 0, 1},  // -> 0
+      {0.51f, 0, 2},  // -> 1
+      {1.5f, 0, 3},   // -> 2
+      {6.5f, 0, 7},   // -> 6
+      {7.5f, 0, 9},   // -> 8
+      {0, 2.5f, 8},   // row 2.5 -> 2
+      {0, 1.5f, 8},   // row 1.5 -> 2
+      {5, 1.49f, 0},  // row 1
   };
   Poke(8, 0, 9);  // column 8 of row 0
   for (const Case& c : cases) EXPECT_EQ(ReadPixel(c.x, c.y, kReadPixelColor), c.colour) << c.x << "," << c.y;
@@ -40,8 +40,8 @@ TEST_F(PixelsTest, ReadPixelOutsideThePageIsMinusOne) {
   struct Case {
     float x, y, result;
   } cases[] = {
-      {319, 199, 9}, {0, 0, 3},    {320, 0, -1},   {-1, 5, -1},      {0, 200, -1},
-      {0, -1, -1},   {-0.5f, 0, 3}, {319.5f, 0, -1}, {1e30f, 0, -1},   {0, -1e30f, -1},
+      {319, 199, 9}, {0, 0, 3},     {320, 0, -1},    {-1, 5, -1},    {0, 200, -1},
+      {0, -1, -1},   {-0.5f, 0, 3}, {319.5f, 0, -1}, {1e30f, 0, -1}, {0, -1e30f, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadPixel(c.x, c.y, kReadPixelColor), c.result) << c.x << "," << c.y;
   EXPECT_FALSE(ErrorPending());

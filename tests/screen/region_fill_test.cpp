@@ -82,8 +82,8 @@ TEST_F(RegionFillTest, FillColourAsBorderTakesEveryEnclosedColour) {
   DrawLine(10, 10, 60, 40, 2, kBoxOutlineKind, 0, kLineMask);  // the side's outline
   DrawLine(20, 15, 30, 25, 4, kFilledBoxKind, 0, kLineMask);   // the opponent's pixels inside
   DrawLine(40, 20, 50, 30, 6, kBoxOutlineKind, 0, kLineMask);
-  Poke(100, 100, 4);                                            // outside the loop
-  FillRegion(12, 12, 2, 0, 0, kFillColorGiven);                 // mask 2: border = fill
+  Poke(100, 100, 4);                             // outside the loop
+  FillRegion(12, 12, 2, 0, 0, kFillColorGiven);  // mask 2: border = fill
   for (int y = 10; y <= 40; ++y) {
     for (int x = 10; x <= 60; ++x) ASSERT_EQ(Pixel(x, y), 2) << x << "," << y;
   }

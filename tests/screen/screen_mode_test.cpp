@@ -165,7 +165,8 @@ TEST(SetScreenMode, AShutdownDuringTheModeChangeParksTheProgram) {
   HeadlessMachine machine;
   PresentationRunning.store(1);  // no builder runs to answer
   machine.Start([] { SetScreenMode(7, 0, 0, kModeGiven); });
-  ASSERT_TRUE(Eventually("the mode change request", [] { return ModeChangeRequest.load() == kModeChangeRequested; }));
+  ASSERT_TRUE(
+      Eventually("the mode change request", [] { return ModeChangeRequest.load() == kModeChangeRequested; }));
   StopProgram.store(1);
   RequestEvent();
   const Halt halt = machine.RunUntilHalt();

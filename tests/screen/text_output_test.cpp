@@ -136,8 +136,8 @@ TEST_F(TextTest, EmptyTextWithALineBreakIsAPlainLineBreak) {
 }
 
 TEST_F(TextTest, LineBreakOnRow24ScrollsTheTextAreaAndGraphics) {
-  Poke(5, 20, 4);    // graphics in text row 3
-  Poke(7, 196, 9);   // row 25 never scrolls
+  Poke(5, 20, 4);   // graphics in text row 3
+  Poke(7, 196, 9);  // row 25 never scrolls
   Locate(24, 1);
   PrintText("HELLO", true);
   EXPECT_EQ(Cursor(), (CursorState{24, 1, 0}));
@@ -167,14 +167,9 @@ TEST_F(TextTest, FitTextBreaksOnlyWhenTheTextDoesNotFit) {
     int column, length;
     bool breaks;
   } cases[] = {
-      {34, 7, false},  // 33 × 8 + 56 = 320 fits exactly
-      {35, 7, true},
-      {33, 8, false},
-      {33, 9, true},
-      {1, 60, false},  // column 1: never
-      {40, 1, false},
-      {40, 2, true},
-      {2, 0, false},
+      {34, 7, false},                                                 // 33 × 8 + 56 = 320 fits exactly
+      {35, 7, true},  {33, 8, false}, {33, 9, true}, {1, 60, false},  // column 1: never
+      {40, 1, false}, {40, 2, true},  {2, 0, false},
   };
   for (const Case& c : cases) {
     Locate(5, c.column);
@@ -365,7 +360,7 @@ TEST_F(TextTest, PrintModesDrawInkPaperOrBoth) {
     Page().printMode = c.mode;
     Locate(1, 1);
     PrintText("A", false);
-    EXPECT_EQ(Pixel(2, 0), c.inkPixel) << int{c.mode};   // 'A' row 0 is ..##....
+    EXPECT_EQ(Pixel(2, 0), c.inkPixel) << int{c.mode};  // 'A' row 0 is ..##....
     EXPECT_EQ(Pixel(0, 0), c.paperPixel) << int{c.mode};
   }
 }
@@ -393,11 +388,10 @@ TEST_F(TextTest, ControlCodesMoveTheCursorWithoutDrawing) {
     char code;
     int toRow, toColumn;
   } cases[] = {
-      {5, 40, 28, 6, 1},  {24, 40, 28, 24, 40}, {24, 5, 28, 24, 6},  {25, 40, 28, 25, 40},
-      {5, 1, 29, 4, 40},  {1, 1, 29, 1, 1},     {25, 1, 29, 25, 1},  {5, 3, 29, 5, 2},
-      {5, 3, 30, 4, 3},   {1, 3, 30, 1, 3},     {25, 3, 30, 25, 3},
-      {5, 3, 31, 6, 3},   {24, 3, 31, 24, 3},   {25, 3, 31, 25, 3},
-      {5, 3, 11, 1, 1},   {5, 3, 10, 6, 1},     {5, 3, 13, 6, 1},
+      {5, 40, 28, 6, 1},  {24, 40, 28, 24, 40}, {24, 5, 28, 24, 6}, {25, 40, 28, 25, 40}, {5, 1, 29, 4, 40},
+      {1, 1, 29, 1, 1},   {25, 1, 29, 25, 1},   {5, 3, 29, 5, 2},   {5, 3, 30, 4, 3},     {1, 3, 30, 1, 3},
+      {25, 3, 30, 25, 3}, {5, 3, 31, 6, 3},     {24, 3, 31, 24, 3}, {25, 3, 31, 25, 3},   {5, 3, 11, 1, 1},
+      {5, 3, 10, 6, 1},   {5, 3, 13, 6, 1},
   };
   for (const Case& c : cases) {
     Locate(c.row, c.column);

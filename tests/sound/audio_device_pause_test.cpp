@@ -72,7 +72,7 @@ TEST_F(PausingDevice, TheFirstFeederPassPausesItAndItStaysSoWithoutSound) {
 }
 
 TEST_F(PausingDevice, ResumesJustBeforeTheFirstBlockIsHandedOver) {
-  PumpAudio();  // paused
+  PumpAudio();        // paused
   PlayTone(1800, 4);  // two full blocks and a partial one
   deviceCalls.clear();
   EXPECT_TRUE(PumpAudio());
@@ -88,8 +88,8 @@ TEST_F(PausingDevice, ResumesJustBeforeTheFirstBlockIsHandedOver) {
 // waits for its idle flush and while the source plays; then the device is
 // paused and nothing is due.
 TEST_F(PausingDevice, IsPausedOnceTheSourceHasFallenSilent) {
-  PumpAudio();  // paused
-  PlayTone(300, 3);  // a full block and a partial one
+  PumpAudio();               // paused
+  PlayTone(300, 3);          // a full block and a partial one
   EXPECT_TRUE(PumpAudio());  // the block handed over; the partial one waits
   machine.platform().AdvanceClock(21);
   EXPECT_TRUE(PumpAudio());  // the idle flush hands the rest over
@@ -121,7 +121,7 @@ TEST(FeederAnswer, WithoutPausesPassesAreDueUntilEverythingIsHandedOver) {
   HeadlessMachine machine;
   ASSERT_FALSE(AudioDeviceCanPause());
   EXPECT_FALSE(PumpAudio());
-  PlayTone(300, 3);  // a full block and a partial one
+  PlayTone(300, 3);          // a full block and a partial one
   EXPECT_TRUE(PumpAudio());  // the block handed over; the partial one waits for its flush
   machine.platform().AdvanceClock(21);
   EXPECT_FALSE(PumpAudio());  // flushed and handed over
@@ -132,7 +132,7 @@ TEST(FeederAnswer, WithoutPausesPassesAreDueUntilEverythingIsHandedOver) {
 TEST(FeederAnswer, PassesAreDueWhileBlocksWaitForAFreeBuffer) {
   HeadlessMachine machine;
   RunOnProgramThread(machine, [] { PlayTone(0, 10); });  // 5 full blocks and a partial one
-  EXPECT_TRUE(PumpAudio());  // four blocks on the source, the rest wait
+  EXPECT_TRUE(PumpAudio());                              // four blocks on the source, the rest wait
   EXPECT_GT(RingBlockCount(ToneQueue()), 0u);
   EXPECT_TRUE(PumpAudio());
 }

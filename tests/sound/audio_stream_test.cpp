@@ -98,8 +98,8 @@ TEST_F(AudioStream, FeederCallsInTheirOrder) {
   PlayTone(300, 3);
   const std::size_t before = CallCount();
   PumpAudio();
-  EXPECT_EQ(CallsSince(before), (Calls{"alGetSourcei", "alBufferData", "alSourceQueueBuffers", "alGetSourcei",
-                                       "alSourcePlay"}));
+  EXPECT_EQ(CallsSince(before),
+            (Calls{"alGetSourcei", "alBufferData", "alSourceQueueBuffers", "alGetSourcei", "alSourcePlay"}));
 }
 
 TEST_F(AudioStream, ToneOf7204FramesIsCompletedAfter20IdleMilliseconds) {
@@ -332,8 +332,8 @@ TEST_F(AudioStream, StopFreesEveryQueuedBlock) {
 TEST_F(AudioStream, PlayingOutBetweenStepsKeepsALongSessionFlat) {
   constexpr int kSteps = 200;
   for (int step = 0; step < kSteps; ++step) {
-    PlayTone(300, 3);                          // 7204 frames: a full block and a partial one
-    machine.platform().AdvanceClock(21);       // the program goes on without sound for a while
+    PlayTone(300, 3);                     // 7204 frames: a full block and a partial one
+    machine.platform().AdvanceClock(21);  // the program goes on without sound for a while
     machine.PlayOutQueuedSound();
     const AudioName source = ToneSource();
     ASSERT_EQ(RingBlockCount(ToneQueue()), 0u) << step;

@@ -30,8 +30,8 @@ TEST(PlayTone, GameTonesAfterAnIdleSpell) {
     std::int32_t leadingSilence;
     std::uint64_t waitMilliseconds;
   } cases[] = {
-      {1800, 4, 9678, 0, 0},     {300, 3, 7204, 0, 0},        {1450, 1, 2403, 1693, 0},
-      {130, 10, 24086, 0, 268},  {0, 40, 96923, 0, 1837},     {0, 100, 242307, 0, 4969},
+      {1800, 4, 9678, 0, 0},    {300, 3, 7204, 0, 0},    {1450, 1, 2403, 1693, 0},
+      {130, 10, 24086, 0, 268}, {0, 40, 96923, 0, 1837}, {0, 100, 242307, 0, 4969},
   };
   for (const Case& c : cases) {
     HeadlessMachine machine;
@@ -86,9 +86,9 @@ TEST(PlayTone, RangeErrors) {
     double ticks;
     bool error;
   } cases[] = {
-      {36, 1, true},    {37, 1, false},  {32767, 1, false}, {32768, 1, true},  {-1, 1, true},
-      {0, 1, false},    {1800, -1, true}, {1800, -0.001, true}, {1800, 65536, true},
-      {nan, 1, true},   {1800, 0.5, false},
+      {36, 1, true},       {37, 1, false}, {32767, 1, false},  {32768, 1, true},
+      {-1, 1, true},       {0, 1, false},  {1800, -1, true},   {1800, -0.001, true},
+      {1800, 65536, true}, {nan, 1, true}, {1800, 0.5, false},
   };
   for (const Case& c : cases) {
     HeadlessMachine machine;

@@ -29,8 +29,7 @@ inline AudioName ToneSource() { return ToneQueue().source; }
 
 // Frames in a queue: full blocks waiting in the ring plus the partial block.
 inline std::int64_t WaitingFrames(const SoundQueue& queue) {
-  return static_cast<std::int64_t>(RingBlockCount(queue)) * kBlockFrames +
-         queue.fillPosition.load() / 4;
+  return static_cast<std::int64_t>(RingBlockCount(queue)) * kBlockFrames + queue.fillPosition.load() / 4;
 }
 
 // A generated sample as AddSampleFrame stores it: s / 32768 in single

@@ -30,8 +30,8 @@ void ExpectFrames(const FramesCase& c) {
 // The count the tone queue takes before it synthesises a tone frame by
 // frame is the count MakeToneSamples keeps, edge cases included.
 TEST(KeptToneFrames, AgreesWithMakeToneSamples) {
-  const double cases[][2] = {{1800, 4},  {300, 3},      {1450, 1},   {130, 10},    {0, 40},   {37, 0.4},
-                             {37, 0.5},  {1800, 0.01},  {22050, 1},  {22049, 2},   {32767, 3}, {1800, 0.0001}};
+  const double cases[][2] = {{1800, 4}, {300, 3},     {1450, 1},  {130, 10},  {0, 40},    {37, 0.4},
+                             {37, 0.5}, {1800, 0.01}, {22050, 1}, {22049, 2}, {32767, 3}, {1800, 0.0001}};
   for (const auto& c : cases) {
     const double seconds = c[1] / kTicksPerSecond;
     EXPECT_EQ(KeptToneFrames(c[0], seconds, 1.0), KeptFrames(MakeToneSamples(c[0], seconds, 1.0)))
@@ -41,9 +41,8 @@ TEST(KeptToneFrames, AgreesWithMakeToneSamples) {
 
 TEST(MakeToneSamples, FramesMadeAndKeptForTheGamesTones) {
   const FramesCase cases[] = {
-      {1800, 4, 9692, 9678},   {300, 3, 7269, 7204},    {1450, 1, 2423, 2403},
-      {130, 10, 24230, 24086}, {0, 40, 96923, 96923},   {0, 60, 145384, 145384},
-      {0, 100, 242307, 242307},
+      {1800, 4, 9692, 9678}, {300, 3, 7269, 7204},    {1450, 1, 2423, 2403},    {130, 10, 24230, 24086},
+      {0, 40, 96923, 96923}, {0, 60, 145384, 145384}, {0, 100, 242307, 242307},
   };
   for (const FramesCase& c : cases) ExpectFrames(c);
 }
@@ -69,10 +68,10 @@ TEST(MakeToneSamples, TriangleStartsAtZeroRisingWithBothChannelsEqual) {
   EXPECT_EQ(Left(tone, 0), 0);
   EXPECT_EQ(Left(tone, 1), 1310);  // 0.04 x 32767 truncated
   EXPECT_EQ(Left(tone, 10), 13106);
-  EXPECT_GE(Left(tone, 25), 32766);    // the crest a quarter period in
-  EXPECT_EQ(Left(tone, 26), 31456);    // falling again
-  EXPECT_EQ(Left(tone, 50), 0);        // back through zero at half a period
-  EXPECT_LE(Left(tone, 75), -32766);   // the trough at three quarters
+  EXPECT_GE(Left(tone, 25), 32766);   // the crest a quarter period in
+  EXPECT_EQ(Left(tone, 26), 31456);   // falling again
+  EXPECT_EQ(Left(tone, 50), 0);       // back through zero at half a period
+  EXPECT_LE(Left(tone, 75), -32766);  // the trough at three quarters
   for (std::int32_t i = 0; i < KeptFrames(tone); ++i) {
     ASSERT_EQ(tone.samples[2 * i], tone.samples[2 * i + 1]) << i;
   }

@@ -29,7 +29,8 @@ void CheckMachine(std::size_t line) {
   if (ErrorPending()) Violated(line, "an error is left pending");
   const ScreenImage& page = DrawingPage();
   if (page.inUse == 0 || page.pixels == nullptr) Violated(line, "the drawing page has no storage");
-  if (VisiblePage() == nullptr || VisiblePage()->pixels == nullptr) Violated(line, "the visible page has no storage");
+  if (VisiblePage() == nullptr || VisiblePage()->pixels == nullptr)
+    Violated(line, "the visible page has no storage");
   const TextGrid grid = TextGridOf(page);
   if (page.viewTop < 1 || page.viewTop > page.viewBottom || page.viewBottom > grid.rows) {
     Violated(line, "the text area lies outside the page");

@@ -73,7 +73,8 @@ void CheckReplayReading(std::string_view bytes) {
     lastAt = event.at;
   }
   replay::Replay again;
-  if (!replay::ParseReplay(Rewrite(replay), &again, &problem)) Fail("the file written again is refused: " + problem);
+  if (!replay::ParseReplay(Rewrite(replay), &again, &problem))
+    Fail("the file written again is refused: " + problem);
   if (!SameEvents(replay, again)) Fail("the file written again reads differently");
 }
 

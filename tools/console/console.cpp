@@ -103,8 +103,7 @@ std::string FormatNumber(double value) {
   return buffer;
 }
 
-bool ParseLine(std::string_view text, std::string* name, std::vector<Argument>* arguments,
-               std::string* problem) {
+bool ParseLine(std::string_view text, std::string* name, std::vector<Argument>* arguments, std::string* problem) {
   arguments->clear();
   name->clear();
   std::size_t at = 0;

@@ -13,7 +13,7 @@ namespace terrivox {
 class HeadlessMachine;
 class HeadlessPlatform;
 enum class Halt;
-}
+}  // namespace terrivox
 
 namespace terrivox::console {
 
@@ -112,7 +112,6 @@ bool RefusedBesideGame(std::string_view name, std::string* message);
 
 // Splits a line into its name and arguments; false with a message when it
 // cannot be parsed.
-bool ParseLine(std::string_view text, std::string* name, std::vector<Argument>* arguments,
-               std::string* problem);
+bool ParseLine(std::string_view text, std::string* name, std::vector<Argument>* arguments, std::string* problem);
 
 }  // namespace terrivox::console

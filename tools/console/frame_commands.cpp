@@ -15,17 +15,13 @@ void DoSetScreenMode(const Line& line, std::string&) {
   SetScreenMode(line.Int(0), line.Int(1), line.Int(2), line.Mask(3));
 }
 
-void DoClearScreen(const Line& line, std::string&) {
-  ClearScreen(line.Int(0), line.Int(1), line.Mask(2));
-}
+void DoClearScreen(const Line& line, std::string&) { ClearScreen(line.Int(0), line.Int(1), line.Mask(2)); }
 
 void DoHideKeyLegend(const Line&, std::string&) { HideKeyLegend(); }
 
 void DoSetFullScreen(const Line& line, std::string&) { SetFullScreen(line.Int(0), line.Int(1)); }
 
-void DoRaiseError(const Line& line, std::string& output) {
-  output = FormatNumber(RaiseError(line.Int(0))) + "\n";
-}
+void DoRaiseError(const Line& line, std::string& output) { output = FormatNumber(RaiseError(line.Int(0))) + "\n"; }
 
 void DoExitProgram(const Line&, std::string&) { ExitProgram(); }
 

@@ -132,7 +132,8 @@ void DoGameStatus(const Line&, std::string& output) {
   output += " fuel=" + Figure(mover.fuel);
   output += " territory=" + Figure(game::TerritoryFigure(g.sides[game::kGreen].territory)) + "/" +
             Figure(game::TerritoryFigure(g.sides[game::kRed].territory));
-  output += " cursor=" + std::to_string(std::lround(mover.cursorX)) + "," + std::to_string(std::lround(mover.cursorY));
+  output +=
+      " cursor=" + std::to_string(std::lround(mover.cursorX)) + "," + std::to_string(std::lround(mover.cursorY));
   output += std::string(" pen=") + (mover.penOn == 1 ? "down" : "up");
   output += std::string(" winner=") + (winner == 1 ? "green" : winner == 2 ? "red" : "none") + "\n";
 }
@@ -140,8 +141,9 @@ void DoGameStatus(const Line&, std::string& output) {
 // What may run on the console's thread beside a waiting game: operations
 // that neither wait nor read keys.
 constexpr std::string_view kBesideGame[] = {
-    "EndRecord", "GameStatus", "KeyDown", "KeyUp", "NetStatus", "NetTurns", "NetWait", "PeekByte", "Press",
-    "ReadPixel", "ReplayStatus", "SavePage", "SaveSound", "SetClock", "ShowBytes", "TextCursor", "TimerSeconds", "Type",
+    "EndRecord", "GameStatus", "KeyDown",   "KeyUp",      "NetStatus",    "NetTurns",
+    "NetWait",   "PeekByte",   "Press",     "ReadPixel",  "ReplayStatus", "SavePage",
+    "SaveSound", "SetClock",   "ShowBytes", "TextCursor", "TimerSeconds", "Type",
 };
 
 }  // namespace

@@ -80,7 +80,8 @@ void Interpreter::RunOperation(const Command& command, const std::string& name, 
     if (unwind.reason == ThreadUnwind::Reason::KeyWait) {
       // On the console's single thread no key can come while the operation waits.
       if ((Suspended.load(std::memory_order_relaxed) & 1) != 0) {
-        out << "line " << number_ << ": " << name << " waits while the program is paused (KeyDown a key to resume it)\n";
+        out << "line " << number_ << ": " << name
+            << " waits while the program is paused (KeyDown a key to resume it)\n";
       } else {
         out << "line " << number_ << ": " << name << " waits for a key, but none is queued\n";
       }

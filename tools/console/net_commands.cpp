@@ -46,9 +46,7 @@ NetGame& Net() {
 constexpr auto kPlayerWait = 120s;  // Host waits this long for the other player
 constexpr auto kInputWait = 20s;    // NetWait waits this long for the inputs
 
-void Say(const std::string& line) {
-  std::cout << line << std::endl;
-}
+void Say(const std::string& line) { std::cout << line << std::endl; }
 
 netplay::SessionOwner ConsoleOwner() {
   return {[](const std::string& text) { Say("Alert: " + text); },
@@ -88,9 +86,9 @@ void DoHost(const Line& line, std::string&) {
   netplay::JoinCode code{};
   std::string problem;
   if (!netplay::NewJoinCode(&code, &problem)) throw UsageError{"Host: " + problem};
-  auto listener = netplay::HostListener::Listen(static_cast<std::uint16_t>(port), code, TERRIVOX_VERSION, {},
-                                                [](std::string_view said) { Say("host: " + std::string(said)); },
-                                                &problem);
+  auto listener = netplay::HostListener::Listen(
+      static_cast<std::uint16_t>(port), code, TERRIVOX_VERSION, {},
+      [](std::string_view said) { Say("host: " + std::string(said)); }, &problem);
   if (!listener) throw UsageError{"Host: " + problem};
   Say("join code: " + netplay::FormatJoinCode(code));
   Say("port: " + std::to_string(listener->port()));

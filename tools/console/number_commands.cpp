@@ -92,8 +92,9 @@ void RegisterNumberCommands(CommandTable& table) {
   Register(table, {"SeedRandom", "SEED FORM (1 value given, 2 reset)", DoSeedRandom});
   Register(table, {"NextRandom", "[N GIVEN]", DoNextRandom});
   Register(table, {"WaitSeconds", "SECONDS", DoWaitSeconds});
-  Register(table, {"FormatUsing", "\"PICTURE\" VALUE|\"TEXT\" [POSITION [Single|Double|Extended|Integer|Unsigned]]",
-                   DoFormatUsing});
+  Register(table,
+           {"FormatUsing", "\"PICTURE\" VALUE|\"TEXT\" [POSITION [Single|Double|Extended|Integer|Unsigned]]",
+            DoFormatUsing});
   Register(table, {"SetClock", "HH:MM:SS.mmm", DoSetClock});
 }
 

@@ -55,7 +55,8 @@ std::string Status(const replay::PlaybackProgress& progress) {
   std::string text = "events played: " + std::to_string(progress.played) + " of " + std::to_string(progress.total);
   if (!progress.parted.empty()) return text + "; stopped: " + progress.parted + "\n";
   if (!progress.finished) return text + "; not played to its end\n";
-  return text + (progress.fileEnded ? "; the file ended cleanly\n" : "; the file ends without its end line (cut off)\n");
+  return text +
+         (progress.fileEnded ? "; the file ended cleanly\n" : "; the file ends without its end line (cut off)\n");
 }
 
 void DoReplayStatus(const Line&, std::string& output) {
@@ -123,8 +124,8 @@ void DoRehashReplay(const Line& line, std::string& output) {
   replay::Replay made;
   if (!progress.finished || !replay::LoadReplay(fresh, &made, &problem)) {
     std::remove(fresh.c_str());
-    throw UsageError{"RehashReplay: " + path + " did not play to its end: " +
-                     (progress.parted.empty() ? problem : progress.parted)};
+    throw UsageError{"RehashReplay: " + path +
+                     " did not play to its end: " + (progress.parted.empty() ? problem : progress.parted)};
   }
   // The new file: the old comments, the events as played now with the turn
   // lines of this program, the end line as before.
@@ -165,7 +166,8 @@ void DoRehashReplay(const Line& line, std::string& output) {
       output += name + (has ? ": new " + Hex(turn.pageHash) : ": gone") + "\n";
     }
   }
-  output += path + ": " + std::to_string(changed) + " of " + std::to_string(after.size()) + " turn hashes changed\n";
+  output +=
+      path + ": " + std::to_string(changed) + " of " + std::to_string(after.size()) + " turn hashes changed\n";
   FollowGameHalt(halt, "RehashReplay");
 }
 

@@ -53,12 +53,12 @@ std::string WaveHeader(std::uint32_t dataBytes) {
   PutLittle(header, 36 + dataBytes, 4);
   header += "WAVEfmt ";
   PutLittle(header, 16, 4);
-  PutLittle(header, 1, 2);                    // PCM
-  PutLittle(header, 2, 2);                    // stereo
+  PutLittle(header, 1, 2);  // PCM
+  PutLittle(header, 2, 2);  // stereo
   PutLittle(header, kSampleRate, 4);
-  PutLittle(header, kSampleRate * 4, 4);      // bytes a second
-  PutLittle(header, 4, 2);                    // bytes a frame
-  PutLittle(header, 16, 2);                   // bits a sample
+  PutLittle(header, kSampleRate * 4, 4);  // bytes a second
+  PutLittle(header, 4, 2);                // bytes a frame
+  PutLittle(header, 16, 2);               // bits a sample
   header += "data";
   PutLittle(header, dataBytes, 4);
   return header;

@@ -59,8 +59,7 @@ int WriteIcons(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     std::string problem;
-    if (!SavePageRegionPng((directory / "terrivox.png").string(), 0, 0, kPatch, kPatch, size.scale,
-                                    &problem)) {
+    if (!SavePageRegionPng((directory / "terrivox.png").string(), 0, 0, kPatch, kPatch, size.scale, &problem)) {
       std::fprintf(stderr, "terrivox-icon: %s\n", problem.c_str());
       return 1;
     }

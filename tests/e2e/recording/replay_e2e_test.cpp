@@ -91,7 +91,8 @@ PageColours PageOfPicture(const Picture& picture, int scale) {
       const std::uint32_t colour = picture.pixels[static_cast<std::size_t>(y * scale) * picture.width + x * scale];
       for (int dy = 0; dy < scale; ++dy) {
         for (int dx = 0; dx < scale; ++dx) {
-          if (picture.pixels[static_cast<std::size_t>(y * scale + dy) * picture.width + x * scale + dx] != colour) {
+          if (picture.pixels[static_cast<std::size_t>(y * scale + dy) * picture.width + x * scale + dx] !=
+              colour) {
             return {};
           }
         }
@@ -104,7 +105,8 @@ PageColours PageOfPicture(const Picture& picture, int scale) {
 
 // Where two pages differ first, as "(x, y): a, b"; empty when they are equal.
 std::string FirstDifference(const PageColours& a, const PageColours& b) {
-  if (a.size() != b.size()) return "pages of " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + " pixels";
+  if (a.size() != b.size())
+    return "pages of " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + " pixels";
   for (std::size_t at = 0; at < a.size(); ++at) {
     if (a[at] != b[at]) {
       char text[96];
@@ -329,14 +331,16 @@ TEST_F(ReplayEndToEnd, ABattleRecordedInTheWindowPlaysBackInTheConsoleAndInTheWi
   {
     const std::string script = scratch_ / "console.txt";
     std::ofstream(script) << "Replay " << path << "\nReplayStatus\nSavePage " << (scratch_ / "last.png") << "\n";
-    const std::string command = std::string(TERRIVOX_CONSOLE) + " < " + script + " > " + (scratch_ / "console.out");
+    const std::string command =
+        std::string(TERRIVOX_CONSOLE) + " < " + script + " > " + (scratch_ / "console.out");
     ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(ReadText(scratch_ / "console.out"),
-              "events played: " + std::to_string(recording.events.size()) + " of " +
-                  std::to_string(recording.events.size()) + "; the file ended cleanly\n");
+    EXPECT_EQ(ReadText(scratch_ / "console.out"), "events played: " + std::to_string(recording.events.size()) +
+                                                      " of " + std::to_string(recording.events.size()) +
+                                                      "; the file ended cleanly\n");
     const std::optional<Picture> last = ReadPng(scratch_ / "last.png");
     ASSERT_TRUE(last.has_value());
-    EXPECT_EQ(FirstDifference(PageOfPicture(*last, 1), *windowLast), "") << "the console's last page and the window's";
+    EXPECT_EQ(FirstDifference(PageOfPicture(*last, 1), *windowLast), "")
+        << "the console's last page and the window's";
   }
 
   // The window, at the recorded pace: the same screen at every turn start.

@@ -101,8 +101,8 @@ class CloseRuns {
       }
       if (window == 0) return Failed(result, "no window appeared");
       XWindowAttributes attributes;
-      const bool mapped = XGetWindowAttributes(server_.display(), window, &attributes) &&
-                          attributes.map_state == IsViewable;
+      const bool mapped =
+          XGetWindowAttributes(server_.display(), window, &attributes) && attributes.map_state == IsViewable;
       where = mapped ? "window just mapped" : "window created, not yet mapped";
     } else {
       window = server_.WaitForWindow("Untitled", kTimeoutMs);
@@ -128,10 +128,10 @@ class CloseRuns {
         return Failed(result, where);
       }
     }
-    const int delayMs = moment == Moment::BeforeWindow  ? 0
-                        : moment == Moment::Paint       ? Draw(0, 20)
-                        : moment == Moment::TurnPause   ? Draw(300, 1800)
-                                                        : Draw(0, 300);
+    const int delayMs = moment == Moment::BeforeWindow ? 0
+                        : moment == Moment::Paint      ? Draw(0, 20)
+                        : moment == Moment::TurnPause  ? Draw(300, 1800)
+                                                       : Draw(0, 300);
     if (moment == Moment::Paint) QuickTap(server_.display(), XK_p);
     if (delayMs > 0) SleepMs(delayMs);
     const std::int64_t requested = e2e::NowMs();
@@ -160,8 +160,10 @@ class CloseRuns {
     if (!report.empty()) result.detail += "; sanitizer: " + report;
     result.passed = status && *status == 0 && result.closeToExitMs <= limitMs_ && report.empty();
     if (status && result.closeToExitMs > limitMs_) result.detail += "; over the limit";
-    if (result.passed) unlink(errorFile.c_str());
-    else result.detail += "; standard error kept in " + errorFile;
+    if (result.passed)
+      unlink(errorFile.c_str());
+    else
+      result.detail += "; standard error kept in " + errorFile;
     return result;
   }
 
@@ -266,9 +268,7 @@ class CloseRuns {
         *where = mover + "'s turn, paused (pause bit seen set)";
         return true;
       }
-      default:
-        *where = "no such moment";
-        return false;
+      default: *where = "no such moment"; return false;
     }
   }
 
@@ -292,8 +292,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int count = argc > 3 ? std::atoi(argv[3]) : 10;
-  const std::uint32_t seed = argc > 4 ? static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10))
-                                      : std::random_device{}();
+  const std::uint32_t seed =
+      argc > 4 ? static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10)) : std::random_device{}();
   const int limitMs = argc > 5 ? std::atoi(argv[5]) : 1000;
   // No run is no test: it must not pass.
   if (count < 1 || limitMs < 1) {

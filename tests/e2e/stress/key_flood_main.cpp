@@ -154,20 +154,23 @@ class Flood {
       // Until the keystroke has reached the queue: keys still on their way
       // through the X server would otherwise pile up behind a slow frame.
       const std::int64_t deadline = e2e::NowMs() + 2'000;
-      while (Tail() == tailBefore && e2e::NowMs() < deadline) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      while (Tail() == tailBefore && e2e::NowMs() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
       if (Tail() == tailBefore) ++unseen;
       SleepMs(paceMs_);
       if (index == 1000 || index == paced || index % 5000 == 0) {
-        if (!WaitForEmptyQueue(kStallMs)) return Fail("the queue was not emptied at paced key " + std::to_string(index));
+        if (!WaitForEmptyQueue(kStallMs))
+          return Fail("the queue was not emptied at paced key " + std::to_string(index));
         SleepMs(300);
         const long resident = program.StatusKiB();
         if (index == 1000) residentAt1000 = resident;
         if (index == paced) residentAtEnd = resident;
-        std::printf("paced: %d keys in %lld s, resident %ld KiB (anonymous %ld, file %ld), turn %.0f, "
-                    "max queue depth %d\n",
-                    index, static_cast<long long>((e2e::NowMs() - pacedStart) / 1000), resident,
-                    program.StatusKiB("RssAnon"), program.StatusKiB("RssFile"), memory.TurnNumber().value_or(-1),
-                    watch.phaseMax());
+        std::printf(
+            "paced: %d keys in %lld s, resident %ld KiB (anonymous %ld, file %ld), turn %.0f, "
+            "max queue depth %d\n",
+            index, static_cast<long long>((e2e::NowMs() - pacedStart) / 1000), resident,
+            program.StatusKiB("RssAnon"), program.StatusKiB("RssFile"), memory.TurnNumber().value_or(-1),
+            watch.phaseMax());
         std::fflush(stdout);
       }
     }
@@ -188,8 +191,9 @@ class Flood {
     std::printf("turn changes during the paced keys: %d; paced keys not seen in the queue within 2 s: %d\n",
                 turnChanges, unseen);
     if (paced >= 1000) {
-      std::printf("resident memory: %ld KiB after 1,000 keys, %ld KiB after %d keys, difference %+ld KiB (limit %ld)\n",
-                  residentAt1000, residentAtEnd, paced, difference, kResidentSlackKiB);
+      std::printf(
+          "resident memory: %ld KiB after 1,000 keys, %ld KiB after %d keys, difference %+ld KiB (limit %ld)\n",
+          residentAt1000, residentAtEnd, paced, difference, kResidentSlackKiB);
     }
     std::printf("close: %s in %ld ms (limit %d ms)\n",
                 status ? ("exit status " + std::to_string(*status)).c_str() : "no exit", closeMs, limitMs_);
@@ -210,10 +214,13 @@ class Flood {
     // Every thousandth key ends the turn ("^"), and fuel runs out: two turn
     // changes at least once there are 2,000 keys.
     check(turnChanges >= std::min(2, paced / 1000), "too few turn changes in the paced keys");
-    check(status && *status == 0 && closeMs <= limitMs_, "the close did not end the program in time with status 0");
+    check(status && *status == 0 && closeMs <= limitMs_,
+          "the close did not end the program in time with status 0");
     check(report.empty(), "sanitizer report on standard error");
-    if (passed) unlink(errorFile.c_str());
-    else std::printf("standard error kept in %s\n", errorFile.c_str());
+    if (passed)
+      unlink(errorFile.c_str());
+    else
+      std::printf("standard error kept in %s\n", errorFile.c_str());
     rmdir(folder);
     return passed;
   }
@@ -328,14 +335,15 @@ int main(int argc, char** argv) {
   }
   const int burst = argc > 2 ? std::atoi(argv[2]) : 5000;
   const int paced = argc > 3 ? std::atoi(argv[3]) : 20000;
-  const std::uint32_t seed = argc > 4 ? static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10))
-                                      : std::random_device{}();
+  const std::uint32_t seed =
+      argc > 4 ? static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10)) : std::random_device{}();
   const int paceMs = argc > 5 ? std::atoi(argv[5]) : 2;
   const int limitMs = argc > 6 ? std::atoi(argv[6]) : 1000;
   // No key is no test: it must not pass.
   if (burst < 0 || paced < 0 || burst + paced < 1 || paceMs < 0 || limitMs < 1) {
-    std::fprintf(stderr, "terrivox-key-flood: BURST and PACED must not be negative nor both 0, PACE_MS not "
-                         "negative, LIMIT_MS 1 or more\n");
+    std::fprintf(stderr,
+                 "terrivox-key-flood: BURST and PACED must not be negative nor both 0, PACE_MS not "
+                 "negative, LIMIT_MS 1 or more\n");
     return 2;
   }
   std::printf("key flood and long play: %s, burst %d, paced %d, seed %u, pace %d ms, close limit %d ms\n", argv[1],

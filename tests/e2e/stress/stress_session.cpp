@@ -143,8 +143,8 @@ PageColours PageOnScreen(e2e::XServer& server, Window window) {
   server.WindowOrigin(window, &originX, &originY);
   const std::vector<std::uint32_t> screen = server.Screenshot(&width, &height);
   if (screen.empty()) return {};
-  const Viewport viewport = ComputeViewport(kPageWidth, kPageHeight, geometry->width, geometry->height,
-                                            kFullScreenSquarePixels, false);
+  const Viewport viewport =
+      ComputeViewport(kPageWidth, kPageHeight, geometry->width, geometry->height, kFullScreenSquarePixels, false);
   PageColours page(static_cast<std::size_t>(kPageWidth) * kPageHeight, 0xFFFFFFFF);
   for (int y = 0; y < kPageHeight; ++y) {
     for (int x = 0; x < kPageWidth; ++x) {
@@ -158,7 +158,8 @@ PageColours PageOnScreen(e2e::XServer& server, Window window) {
   return page;
 }
 
-int WaitForPages(e2e::XServer& server, Window window, const std::vector<const PageColours*>& pages, int timeoutMs) {
+int WaitForPages(e2e::XServer& server, Window window, const std::vector<const PageColours*>& pages,
+                 int timeoutMs) {
   const std::int64_t deadline = e2e::NowMs() + timeoutMs;
   while (true) {
     const PageColours shown = PageOnScreen(server, window);
@@ -294,7 +295,8 @@ ProgramMemory::ProgramMemory(const std::string& executable, pid_t pid) {
   gameState += offset(&*RunStateRecord, &RunStateRecord);
   // The load address: the start of the executable's first mapping.
   char resolved[4096];
-  const ssize_t length = readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), resolved, sizeof resolved - 1);
+  const ssize_t length =
+      readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), resolved, sizeof resolved - 1);
   if (length <= 0) {
     problem_ = "cannot read /proc/PID/exe";
     return;

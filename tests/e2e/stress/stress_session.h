@@ -137,8 +137,7 @@ class ProgramMemory {
 // until the program has read it. Keys typed ahead of a slow program could
 // meet one of the game's flushes of typed-ahead keys and be lost. False,
 // with the state it waited for in *problem, after the timeout.
-bool TypeAtKeyWait(Display* display, const ProgramMemory& memory, KeySym key, int timeoutMs,
-                   std::string* problem);
+bool TypeAtKeyWait(Display* display, const ProgramMemory& memory, KeySym key, int timeoutMs, std::string* problem);
 
 // Key queue depth from its head and tail bytes (each even, 30 to 60); -1
 // when either is out of that range.
