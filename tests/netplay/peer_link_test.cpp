@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -109,42 +110,50 @@ std::string RefusalIn(const Bytes& bytes) {
   return std::get<Refusal>(got[0]).text;
 }
 
-// Messages and the end of one link, collected.
+// Messages and the end of one link, collected. The callbacks hold the
+// collected state: a link ending as the test's objects go may still call
+// them after the Inbox itself is gone.
 struct Inbox {
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::vector<Message> messages;
-  std::optional<PeerEnd> end;
+  struct State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Message> messages;
+    std::optional<PeerEnd> end;
+  };
+  std::shared_ptr<State> state = std::make_shared<State>();
+  // What came, for reading once the waits have said it is all there.
+  std::vector<Message>& messages = state->messages;
+
   void Start(PeerLink& link) {
     link.Start(
-        [this](const Message& m) {
-          const std::lock_guard lock(mutex);
-          messages.push_back(m);
-          changed.notify_all();
+        [state = state](const Message& m) {
+          const std::lock_guard lock(state->mutex);
+          state->messages.push_back(m);
+          state->changed.notify_all();
         },
-        [this](const PeerEnd& e) {
-          const std::lock_guard lock(mutex);
-          end = e;
-          changed.notify_all();
+        [state = state](const PeerEnd& e) {
+          const std::lock_guard lock(state->mutex);
+          state->end = e;
+          state->changed.notify_all();
         });
   }
   bool WaitFor(std::size_t count, std::chrono::milliseconds deadline = 3s) {
-    std::unique_lock lock(mutex);
-    return changed.wait_for(lock, deadline, [&] { return messages.size() >= count; });
+    std::unique_lock lock(state->mutex);
+    return state->changed.wait_for(lock, deadline, [&] { return state->messages.size() >= count; });
   }
   // What came so far, read under the lock: the link's thread may still add.
   std::size_t MessageCount() {
-    const std::lock_guard lock(mutex);
-    return messages.size();
+    const std::lock_guard lock(state->mutex);
+    return state->messages.size();
   }
   bool Ended() {
-    const std::lock_guard lock(mutex);
-    return end.has_value();
+    const std::lock_guard lock(state->mutex);
+    return state->end.has_value();
   }
   std::optional<PeerEnd> WaitForEnd(std::chrono::milliseconds deadline = 3s) {
-    std::unique_lock lock(mutex);
-    changed.wait_for(lock, deadline, [&] { return end.has_value(); });
-    return end;
+    std::unique_lock lock(state->mutex);
+    state->changed.wait_for(lock, deadline, [&] { return state->end.has_value(); });
+    return state->end;
   }
 };
 
