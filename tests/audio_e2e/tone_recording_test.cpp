@@ -54,7 +54,14 @@ TEST(ToneRecording, TurnChangeSignalPlaysWholeThroughTheLibrary) {
 
   static DesktopPlatform platform;
   InstallPlatform(&platform);
-  InstallAudioLibrary(&OpenAlLibrary());
+  // OpenAL Soft 1.19's wave writer goes on writing, after a pause of the
+  // device, where the pause left its file: over the header. The device
+  // keeps mixing here (a slow build's feeder can find the queue empty
+  // between the tones); the pause itself has tests of its own.
+  static AudioLibrary library = OpenAlLibrary();
+  library.PauseDevice = nullptr;
+  library.ResumeDevice = nullptr;
+  InstallAudioLibrary(&library);
   ResetRuntimeModules();
   PrepareRuntime(StartupOptions{.enterExecutableFolder = false});
   ASSERT_TRUE(AudioStarted());
