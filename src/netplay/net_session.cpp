@@ -306,6 +306,10 @@ void NetSession::EnderLoop() {
   if (owner_.endGame) owner_.endGame();
 }
 
+void NetSession::LetEnderGo() {
+  if (ender_.joinable()) ender_.detach();
+}
+
 void NetSession::Farewell() {
   bool tell = false;
   {

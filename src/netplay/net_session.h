@@ -113,6 +113,10 @@ class NetSession {
   // --- Any thread ---
   // The program ends: the other machine is told, once.
   void Farewell();
+  // The process ends now: the thread that ends the game on the other
+  // machine's leave is let go rather than waited for (it may be showing
+  // its Alert box); the process ends around it.
+  void LetEnderGo();
   SessionStatus Status();
   // Waits until the game has been given `inputs` inputs, or the session
   // ends, or the time runs out; answers whether the count was reached.

@@ -23,7 +23,10 @@ void NetplayPlatform::ParkForever() {
 }
 
 void NetplayPlatform::EndProcess(int status) {
-  if (NetSession* session = ActiveSession()) session->Farewell();
+  if (NetSession* session = ActiveSession()) {
+    session->Farewell();
+    session->LetEnderGo();
+  }
   inner_.EndProcess(status);
   std::abort();
 }
