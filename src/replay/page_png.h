@@ -29,6 +29,12 @@ bool CopyVisiblePage(PagePicture* picture);
 bool SavePicturePng(const std::string& path, const PagePicture& picture, int x, int y, int width, int height,
                     int scale, std::string* problem);
 
+// The whole picture, scaled so, into a file just made at the path
+// (CreateNewFile), whose descriptor it takes; the file is removed again when
+// it cannot be written. False with a message naming the path and the reason.
+bool SaveNewPicturePng(int descriptor, const std::string& path, const PagePicture& picture, int scale,
+                       std::string* problem);
+
 // The visible page, whole and at its size. False with a message when it is
 // not a pixel page or the file cannot be written.
 bool SavePagePng(const std::string& path, std::string* problem);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "display/key_tap.h"
+#include "replay/save_file.h"
 
 namespace terrivox::replay {
 
@@ -169,6 +170,15 @@ bool ParseInto(std::string_view text, Replay* replay, std::string* problem) {
   while (start < text.size()) {
     ++line;
     const std::size_t newline = text.find('\n', start);
+    // A last line without its line break, in a file without its end line, is
+    // one a kill or a full disk cut in its writing (the writer ends every line
+    // it writes): what it says may be only part of it ("key 52 5 15" of "key
+    // 52 5 150"), so it is left out unread. The format line is checked
+    // wherever it stops.
+    if (newline == std::string_view::npos && line > 1 && !replay->ended) {
+      replay->lastLineCut = true;
+      break;
+    }
     std::string_view content =
         text.substr(start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
     start = newline == std::string_view::npos ? text.size() : newline + 1;
@@ -227,9 +237,22 @@ bool ParseReplay(std::string_view text, Replay* replay, std::string* problem) {
 }
 
 bool LoadReplay(const std::string& path, Replay* replay, std::string* problem) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting (a pipe with no writer, a device) and refused at
+  // once unless it is a regular file: a pipe or a device could keep the
+  // reader waiting, or feed it, for ever.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) {
     *problem = path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    const int error = errno;
+    ::close(descriptor);
+    *problem = path + ": " +
+               (S_ISDIR(status.st_mode) ? std::string("a folder, not a recording")
+                : status.st_mode != 0   ? std::string("not a regular file (a pipe, a device or a socket)")
+                                        : std::string(std::strerror(error)));
     return false;
   }
   std::string text;
@@ -299,19 +322,35 @@ ReplayWriter::~ReplayWriter() { Close(); }
 bool ReplayWriter::Open(const std::string& path, std::time_t when, std::string_view programVersion,
                         std::string* problem) {
   Close();
+  bool created = false;
+  const int descriptor = OpenToWriteAnew(path, &created, problem);
+  if (descriptor < 0) return false;
+  return Begin(descriptor, path, created, when, programVersion, problem);
+}
+
+bool ReplayWriter::OpenNew(int descriptor, const std::string& path, std::time_t when,
+                           std::string_view programVersion, std::string* problem) {
+  Close();
+  return Begin(descriptor, path, true, when, programVersion, problem);
+}
+
+bool ReplayWriter::Begin(int descriptor, const std::string& path, bool created, std::time_t when,
+                         std::string_view programVersion, std::string* problem) {
   problem_.clear();
   path_ = path;
-  // "e": the file is not handed to programs this one starts.
-  file_ = std::fopen(path.c_str(), "we");
+  file_ = fdopen(descriptor, "w");
   if (file_ == nullptr) {
-    *problem = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
+    Fail(errno);
+    ::close(descriptor);
+  } else {
+    Write(FormatLine(), false);
+    Write(RecordedLine(when, programVersion), true);
   }
-  Write(FormatLine(), false);
-  Write(RecordedLine(when, programVersion), true);
   if (!problem_.empty()) {
     *problem = problem_;
     Close();
+    // A recording that cannot start leaves no empty file behind.
+    if (created) ::unlink(path.c_str());
     return false;
   }
   return true;

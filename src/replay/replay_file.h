@@ -63,17 +63,23 @@ struct ReplayEvent {
 struct Replay {
   std::vector<ReplayEvent> events;
   bool ended = false;       // the file closes with its end line
+  bool lastLineCut = false;  // its last line, cut in its writing, was left out
   std::uint64_t endAt = 0;  // the end line's time
 };
 
 // Parses a whole file's text. False, with a message naming the line, when
 // the file cannot be played: not a replay file, an unknown version, a
 // malformed line, a key the keyboard cannot produce, a time that goes back,
-// an event after the end line, or more than kMaxFileBytes.
+// an event after the end line, or more than kMaxFileBytes. In a file without
+// its end line, a last line without its line break (a kill or a full disk
+// cut it in its writing) is left out unread, and lastLineCut says so; every
+// line that ends with its line break is checked as above.
 bool ParseReplay(std::string_view text, Replay* replay, std::string* problem);
 
 // Reads the file and parses it; refuses a file over kMaxFileBytes without
-// reading it through. The messages start with the path.
+// reading it through, and at once anything but a regular file (a pipe, a
+// device, a folder: opened without waiting, never read). The messages start
+// with the path.
 bool LoadReplay(const std::string& path, Replay* replay, std::string* problem);
 
 // The lines as the writer writes them (without the line break).
@@ -97,9 +103,15 @@ class ReplayWriter {
   ReplayWriter(const ReplayWriter&) = delete;
   ReplayWriter& operator=(const ReplayWriter&) = delete;
 
-  // Creates (or empties) the file and writes the format line and the
-  // recorded comment. False, with a message, when it cannot.
+  // Opens the file as OpenToWriteAnew does (a new file, or a regular one
+  // emptied; never a link, a pipe, a device or a folder) and writes the
+  // format line and the recorded comment. False, with a message, when it
+  // cannot; a file it made is then removed again.
   bool Open(const std::string& path, std::time_t when, std::string_view programVersion, std::string* problem);
+  // The same with a file just made (CreateNewFile) at the path, whose
+  // descriptor it takes.
+  bool OpenNew(int descriptor, const std::string& path, std::time_t when, std::string_view programVersion,
+               std::string* problem);
   bool open() const { return file_ != nullptr; }
 
   void Key(Keystroke keystroke, std::uint64_t at);
@@ -115,6 +127,8 @@ class ReplayWriter {
   const std::string& failed() const { return problem_; }
 
  private:
+  bool Begin(int descriptor, const std::string& path, bool created, std::time_t when,
+             std::string_view programVersion, std::string* problem);
   void Write(const std::string& line, bool flush);
   void Fail(int error);
 

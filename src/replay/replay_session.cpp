@@ -176,12 +176,8 @@ void UpdateTaps() {
   }
 }
 
-}  // namespace
-
-bool StartRecording(const std::string& path, std::time_t when, std::string_view programVersion,
-                    std::string* problem, RecordingFailureReport report) {
-  const std::lock_guard<std::mutex> guard(sessionLock);
-  if (!recorder.writer.Open(path, when, programVersion, problem)) return false;
+// Starts tapping once the writer has opened its file (the session locked).
+void BeginRecording(RecordingFailureReport report) {
   if (!player.active) watch = TurnWatch{};
   recorder.active = true;
   recorder.report = report;
@@ -189,6 +185,23 @@ bool StartRecording(const std::string& path, std::time_t when, std::string_view 
   recorder.lastCounter = ThePlatform().MillisecondCounter();
   recorder.elapsed = 0;
   UpdateTaps();
+}
+
+}  // namespace
+
+bool StartRecording(const std::string& path, std::time_t when, std::string_view programVersion,
+                    std::string* problem, RecordingFailureReport report) {
+  const std::lock_guard<std::mutex> guard(sessionLock);
+  if (!recorder.writer.Open(path, when, programVersion, problem)) return false;
+  BeginRecording(report);
+  return true;
+}
+
+bool StartRecordingNew(int descriptor, const std::string& path, std::time_t when, std::string_view programVersion,
+                       std::string* problem, RecordingFailureReport report) {
+  const std::lock_guard<std::mutex> guard(sessionLock);
+  if (!recorder.writer.OpenNew(descriptor, path, when, programVersion, problem)) return false;
+  BeginRecording(report);
   return true;
 }
 
@@ -303,6 +316,7 @@ PlaybackProgress Progress() {
   progress.played = player.played;
   progress.total = player.replay.events.size();
   progress.fileEnded = player.replay.ended;
+  progress.lastLineCut = player.replay.lastLineCut;
   progress.finished = player.parted.empty() && !player.typed && player.cursor == player.replay.events.size();
   progress.parted = player.parted;
   progress.lastTurn = player.lastTurn;

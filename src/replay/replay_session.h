@@ -38,6 +38,10 @@ using RecordingFailureReport = void (*)(const std::string& problem);
 // with a message, when the file cannot be written.
 bool StartRecording(const std::string& path, std::time_t when, std::string_view programVersion,
                     std::string* problem, RecordingFailureReport report = nullptr);
+// The same into a file just made at the path (CreateNewFile), whose
+// descriptor it takes; the file is removed again when it cannot start.
+bool StartRecordingNew(int descriptor, const std::string& path, std::time_t when, std::string_view programVersion,
+                       std::string* problem, RecordingFailureReport report = nullptr);
 bool Recording();
 // Writes the end line and closes the file.
 void EndRecording();
@@ -60,6 +64,7 @@ struct PlaybackProgress {
   std::size_t played = 0;  // events played: keys read, timer readings supplied, turns checked
   std::size_t total = 0;   // events in the file
   bool fileEnded = false;  // the file closes with its end line
+  bool lastLineCut = false;  // the file's last line was cut in its writing and left out
   bool finished = false;   // every event is played
   std::string parted;      // why the playback stopped early, empty while it follows the file
   TurnStart lastTurn;      // the last turn start reached

@@ -44,7 +44,76 @@ mode_t ModeFor(const struct stat* existing) {
   return 0666 & ~mask;
 }
 
+// Writes and closes a file this program has just made at `made`, taking its
+// descriptor, and removes it on a failure; the messages name `path`.
+bool WriteMadeFile(int descriptor, const std::string& made, const std::string& path,
+                   const std::function<bool(std::FILE*, std::string*)>& write, std::string* problem) {
+  std::FILE* file = fdopen(descriptor, "wb");
+  if (file == nullptr) {
+    *problem = Reason(path, errno);
+    close(descriptor);
+    unlink(made.c_str());
+    return false;
+  }
+  errno = 0;
+  if (!WriteAndClose(file, path, write, problem)) {
+    unlink(made.c_str());
+    return false;
+  }
+  return true;
+}
+
+constexpr char kNotARegularFile[] = "not a regular file (a pipe, a device or a socket)";
+
 }  // namespace
+
+int CreateNewFile(const std::string& path) {
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+int OpenToWriteAnew(const std::string& path, bool* created, std::string* problem) {
+  *created = false;
+  int descriptor = CreateNewFile(path);
+  if (descriptor >= 0) {
+    *created = true;
+    return descriptor;
+  }
+  if (errno != EEXIST) {
+    *problem = Reason(path, errno);
+    return -1;
+  }
+  // Something is there: opened without following a link or waiting on a
+  // pipe, and looked at before anything is changed.
+  descriptor = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat status {};
+  if (descriptor < 0) {
+    const int error = errno;
+    const bool link = lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+    *problem = "cannot write " + path + ": " +
+               (link ? std::string("a symbolic link (give the file it names)")
+                : error == ENXIO ? std::string(kNotARegularFile)
+                : error == EISDIR ? std::string("a folder")
+                                  : std::string(std::strerror(error)));
+    return -1;
+  }
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    *problem = "cannot write " + path + ": " + (S_ISDIR(status.st_mode) ? "a folder" : kNotARegularFile);
+    close(descriptor);
+    return -1;
+  }
+  const int flags = fcntl(descriptor, F_GETFL);
+  if (ftruncate(descriptor, 0) != 0 || flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    *problem = Reason(path, errno);
+    close(descriptor);
+    return -1;
+  }
+  return descriptor;
+}
+
+bool WriteNewFile(int descriptor, const std::string& path,
+                  const std::function<bool(std::FILE*, std::string*)>& write, std::string* problem) {
+  return WriteMadeFile(descriptor, path, path, write, problem);
+}
 
 bool SaveFile(const std::string& path, const std::function<bool(std::FILE*, std::string*)>& write,
               std::string* problem) {
@@ -70,18 +139,7 @@ bool SaveFile(const std::string& path, const std::function<bool(std::FILE*, std:
     return false;
   }
   fchmod(descriptor, ModeFor(exists ? &existing : nullptr));
-  std::FILE* file = fdopen(descriptor, "wb");
-  if (file == nullptr) {
-    *problem = Reason(path, errno);
-    close(descriptor);
-    unlink(temporary.c_str());
-    return false;
-  }
-  errno = 0;
-  if (!WriteAndClose(file, path, write, problem)) {
-    unlink(temporary.c_str());
-    return false;
-  }
+  if (!WriteMadeFile(descriptor, temporary, path, write, problem)) return false;
   if (std::rename(temporary.c_str(), path.c_str()) != 0) {
     *problem = Reason(path, errno);
     unlink(temporary.c_str());

@@ -20,4 +20,24 @@ namespace terrivox {
 bool SaveFile(const std::string& path, const std::function<bool(std::FILE*, std::string*)>& write,
               std::string* problem);
 
+// Creates a file that does not exist yet, to write (O_EXCL, O_NOFOLLOW):
+// never through a symbolic link, never opening whatever stands at the path
+// already (a pipe there cannot keep it waiting). The descriptor
+// (close-on-exec, mode 0666 less the umask), or -1 with errno set: EEXIST
+// when the name is taken by anything, a dangling link too.
+int CreateNewFile(const std::string& path);
+
+// Opens a file the person named, to write from its start: makes it when
+// nothing is there (*created), empties a regular file that is. Refuses at
+// once, with a message naming the path, anything else: a symbolic link
+// (the file it names is to be given), a pipe, a device, a folder; a pipe
+// cannot keep it waiting. The descriptor (close-on-exec), or -1.
+int OpenToWriteAnew(const std::string& path, bool* created, std::string* problem);
+
+// Writes a file just made with CreateNewFile through its descriptor, which
+// it takes; on a failure the file is removed again. False with a message
+// naming the path and the reason.
+bool WriteNewFile(int descriptor, const std::string& path,
+                  const std::function<bool(std::FILE*, std::string*)>& write, std::string* problem);
+
 }  // namespace terrivox

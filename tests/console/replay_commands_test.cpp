@@ -3,6 +3,7 @@
 // how far it went, RehashReplay makes a file's turn lines anew.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -70,6 +71,37 @@ TEST_F(ReplayCommands, SaysWhatItCannotPlay) {
   EXPECT_EQ(RunConsole("Replay " + Path("cut.replay") + "\nReplayStatus\n"),
             "events played: 1 of 1; the file ends without its end line (cut off)\n");
   EXPECT_EQ(RunConsole("EndRecord\n"), "line 1: EndRecord: no recording is being made\n");
+}
+
+TEST_F(ReplayCommands, ARecordingCutInTheMiddleOfALinePlaysItsWholeLines) {
+  RunConsole("SetClock 10:00:01.000\nRecord " + Path("game.replay") +
+             "\nPlayGame\nType \" n 666 ^ 22 ^\"\nType \"4\"\nEndRecord\n");
+  // What a kill leaves: no end line, the last key line half written.
+  std::string text = Contents(Path("game.replay"));
+  const std::size_t end = text.rfind("end ");
+  const std::size_t lastKey = text.rfind("key ");
+  ASSERT_NE(end, std::string::npos);
+  ASSERT_LT(lastKey, end);
+  text.erase(end);
+  std::ofstream(Path("whole.replay")) << text.substr(0, lastKey);  // the whole lines alone
+  std::ofstream(Path("cut.replay")) << text.substr(0, end - 3);    // "key 52 5 1" of "key 52 5 150"
+  EXPECT_EQ(RunConsole("Replay " + Path("whole.replay") + "\nReplayStatus\nSavePage " + Path("whole.png") + "\n"),
+            "events played: 17 of 17; the file ends without its end line (cut off)\n");
+  EXPECT_EQ(RunConsole("Replay " + Path("cut.replay") + "\nReplayStatus\nSavePage " + Path("cut.png") + "\n"),
+            "events played: 17 of 17; the file ends without its end line (cut off, its last line cut in the "
+            "middle and left out)\n");
+  EXPECT_EQ(Contents(Path("cut.png")), Contents(Path("whole.png")));
+  EXPECT_GT(Contents(Path("cut.png")).size(), 100u);
+}
+
+TEST_F(ReplayCommands, AnythingButARegularFileIsRefusedAtOnceNamingIt) {
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+  const std::string folder = folder_.path().string();
+  for (const std::string& path : {Path("pipe"), std::string("/dev/zero")}) {
+    EXPECT_EQ(RunConsole("Replay " + path + "\n"),
+              "line 1: Replay: " + path + ": not a regular file (a pipe, a device or a socket)\n");
+  }
+  EXPECT_EQ(RunConsole("Replay " + folder + "\n"), "line 1: Replay: " + folder + ": a folder, not a recording\n");
 }
 
 TEST_F(ReplayCommands, RehashReplayMakesTheTurnLinesAnewAndSaysWhichChanged) {

@@ -1,6 +1,7 @@
 #include "replay/replay_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include "replay/save_file.h"
+#include "support/file_size_limit.h"
 #include "support/replay_input.h"
 #include "support/scratch_folder.h"
 
@@ -59,8 +62,50 @@ TEST(ReplayFile, AFileWithoutItsEndLineIsPlayableButNotEnded) {
   ASSERT_TRUE(ParseReplay(WithHeader("key 110 49 10\n"), &replay, &problem)) << problem;
   EXPECT_EQ(replay.events.size(), 1u);
   EXPECT_FALSE(replay.ended);
-  // A line cut off by a kill in the middle of its writing is refused.
+  // A malformed line that ends with its line break is refused, naming it.
   EXPECT_FALSE(ParseReplay(WithHeader("key 110 49 10\nkey 54 7\n"), &replay, &problem));
+  EXPECT_EQ(problem, "line 4: malformed key line (key CHARACTER SCAN AT)");
+}
+
+TEST(ReplayFile, ALastLineCutInItsWritingIsLeftOutAndEveryWholeLinePlays) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t events;
+    bool cut;
+  };
+  // clang-format off
+  const Case cases[] = {
+      // "key 52 5 150" cut: what is left may read as another key, or as nothing.
+      {"key cut to another time", WithHeader("key 110 49 10\nturn 1 1 0123456789abcdef\nkey 52 5 15"), 2, true},
+      {"key cut to two fields", WithHeader("key 110 49 10\nkey 52 5"), 1, true},
+      {"event name cut", WithHeader("key 110 49 10\nti"), 1, true},
+      {"cut in the comment", "terrivox-replay 1\n# recorded 2024-05", 0, true},
+      {"an end line without its break counts as cut", WithHeader("key 110 49 10\nend 20"), 1, true},
+      {"whole lines", WithHeader("key 110 49 10\n"), 1, false},
+      {"a comment after the end line", WithHeader("key 110 49 10\nend 20\n# kept"), 1, false},
+      {"the format line alone, without its break", "terrivox-replay 1", 0, false},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Replay replay;
+    std::string problem;
+    ASSERT_TRUE(ParseReplay(c.text, &replay, &problem)) << problem;
+    EXPECT_EQ(replay.events.size(), c.events);
+    EXPECT_EQ(replay.lastLineCut, c.cut);
+    if (c.cut) {
+      EXPECT_FALSE(replay.ended);
+    }
+  }
+  // The cut line is not read at all; what stands after an end line still is,
+  // and a format line is checked wherever it stops.
+  Replay replay;
+  std::string problem;
+  EXPECT_FALSE(ParseReplay(WithHeader("end 20\nkey 110 49 30"), &replay, &problem));
+  EXPECT_EQ(problem, "line 4: an event after the end line");
+  EXPECT_FALSE(ParseReplay("terrivox-repl", &replay, &problem));
+  EXPECT_EQ(problem.rfind("line 1: not a replay file", 0), 0u) << problem;
 }
 
 TEST(ReplayFile, RefusesWhatItCannotPlayNamingTheLine) {
@@ -155,16 +200,79 @@ TEST_F(ReplayFileOnDisk, ATurnLineHandsEverythingBeforeItToTheSystem) {
   EXPECT_FALSE(replay.ended);
 }
 
-TEST_F(ReplayFileOnDisk, AFileThatCannotBeWrittenIsSaid) {
+TEST_F(ReplayFileOnDisk, AFileThatCannotBeWrittenIsSaidAndLeavesNoFile) {
   ReplayWriter writer;
   std::string problem;
-  // The header is handed to the system at once: a full disk shows there.
-  EXPECT_FALSE(writer.Open("/dev/full", 0, "1.0.0", &problem));
-  EXPECT_EQ(problem, "cannot write /dev/full: No space left on device");
-  EXPECT_FALSE(writer.open());
+  {
+    // The header is handed to the system at once: a full disk shows there,
+    // and the file made for the recording goes again.
+    testing::FileSizeLimit full(0);
+    ASSERT_TRUE(full.set());
+    EXPECT_FALSE(writer.Open(Path("game.replay"), 0, "1.0.0", &problem));
+    EXPECT_EQ(problem, "cannot write " + Path("game.replay") + ": File too large");
+    EXPECT_FALSE(writer.open());
+    const int descriptor = CreateNewFile(Path("new.replay"));
+    ASSERT_GE(descriptor, 0);
+    EXPECT_FALSE(writer.OpenNew(descriptor, Path("new.replay"), 0, "1.0.0", &problem));
+    EXPECT_EQ(problem, "cannot write " + Path("new.replay") + ": File too large");
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("game.replay")));
+  EXPECT_FALSE(std::filesystem::exists(Path("new.replay")));
   writer.Key({' ', 0x39}, 0);  // nothing to write to: nothing happens
   EXPECT_FALSE(writer.Open(Path("missing/game.replay"), 0, "1.0.0", &problem));
   EXPECT_EQ(problem, "cannot write " + Path("missing/game.replay") + ": No such file or directory");
+}
+
+TEST_F(ReplayFileOnDisk, ANamedFileIsMadeOrARegularOneEmptiedAndNothingElseIsOpened) {
+  std::ofstream(Path("old.replay")) << "an older recording, longer than the new one's header\n" << std::string(500, 'x');
+  std::ofstream(Path("elsewhere.txt")) << "kept";
+  std::filesystem::create_symlink(Path("elsewhere.txt"), Path("link.replay"));
+  ASSERT_EQ(mkfifo(Path("pipe.replay").c_str(), 0600), 0);
+  ReplayWriter writer;
+  std::string problem;
+  ASSERT_TRUE(writer.Open(Path("old.replay"), 0, "1.0.0", &problem)) << problem;
+  writer.End(5);
+  EXPECT_EQ(Contents(Path("old.replay")).rfind("terrivox-replay 1\n# recorded "), 0u);
+  EXPECT_EQ(Contents(Path("old.replay")).find("older"), std::string::npos);
+  // Refused at once (a pipe with no reader would keep an ordinary open
+  // waiting), and what stands there is left as it was.
+  const struct {
+    std::string path;
+    std::string message;
+  } refused[] = {
+      {Path("link.replay"), "cannot write " + Path("link.replay") + ": a symbolic link (give the file it names)"},
+      {Path("pipe.replay"), "cannot write " + Path("pipe.replay") + ": not a regular file (a pipe, a device or a socket)"},
+      {"/dev/full", "cannot write /dev/full: not a regular file (a pipe, a device or a socket)"},
+      {folder_.path().string(), "cannot write " + folder_.path().string() + ": a folder"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.path);
+    EXPECT_FALSE(writer.Open(c.path, 0, "1.0.0", &problem));
+    EXPECT_EQ(problem, c.message);
+  }
+  EXPECT_EQ(Contents(Path("elsewhere.txt")), "kept");
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("link.replay")));
+}
+
+TEST_F(ReplayFileOnDisk, RefusesAnythingButARegularFileAtOnceNamingIt) {
+  // A pipe with no writer would keep an ordinary open waiting for ever, and
+  // a device would feed the reader; neither is opened to be read.
+  ASSERT_EQ(mkfifo(Path("pipe.replay").c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {Path("pipe.replay"), Path("pipe.replay") + ": not a regular file (a pipe, a device or a socket)"},
+      {"/dev/zero", "/dev/zero: not a regular file (a pipe, a device or a socket)"},
+      {folder_.path().string(), folder_.path().string() + ": a folder, not a recording"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Replay replay;
+    std::string problem;
+    EXPECT_FALSE(LoadReplay(c.path, &replay, &problem));
+    EXPECT_EQ(problem, c.message);
+  }
 }
 
 TEST_F(ReplayFileOnDisk, RefusesAFileOver16MiBUnreadAndAMissingFile) {

@@ -17,6 +17,7 @@
 #include "game/game_state.h"
 #include "headless/machine_clock.h"
 #include "replay/page_hash.h"
+#include "support/file_size_limit.h"
 #include "support/scratch_folder.h"
 
 namespace terrivox::replay {
@@ -174,25 +175,31 @@ TEST_F(ReplaySession, AWriteThatFailsEndsTheRecordingOnceAndTheGameGoesOn) {
   reports.clear();
   GameDriver driver;
   std::string problem;
+  {
+    // A full disk at the start: said, and no file is left.
+    testing::FileSizeLimit full(0);
+    ASSERT_TRUE(full.set());
+    EXPECT_FALSE(StartRecording(path_, 0, "test", &problem, Report));
+  }
+  EXPECT_EQ(problem, "cannot write " + path_ + ": File too large");
+  EXPECT_FALSE(Recording());
+  EXPECT_FALSE(std::filesystem::exists(path_));
+  // A device is no recording's file.
   EXPECT_FALSE(StartRecording("/dev/full", 0, "test", &problem, Report));
-  EXPECT_EQ(problem, "cannot write /dev/full: No space left on device");
+  EXPECT_EQ(problem, "cannot write /dev/full: not a regular file (a pipe, a device or a socket)");
   EXPECT_FALSE(Recording());
 
-  // A file that may not grow past 200 bytes: the first turn's flush fails.
-  struct rlimit saved {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 200;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  ASSERT_TRUE(StartRecording(path_, 0, "test", &problem, Report)) << problem;
-  driver.Start();
-  driver.Type(" ");
-  SetMachineTimeOfDay(driver.platform(), 10, 0, 0, 0);
-  for (int i = 0; i < 20; ++i) driver.Type("n 66^");
-  EXPECT_EQ(driver.Type("6"), Halt::AwaitingKey);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, savedSignal);
+  {
+    // A file that may not grow past 200 bytes: the first turn's flush fails.
+    testing::FileSizeLimit small(200);
+    ASSERT_TRUE(small.set());
+    ASSERT_TRUE(StartRecording(path_, 0, "test", &problem, Report)) << problem;
+    driver.Start();
+    driver.Type(" ");
+    SetMachineTimeOfDay(driver.platform(), 10, 0, 0, 0);
+    for (int i = 0; i < 20; ++i) driver.Type("n 66^");
+    EXPECT_EQ(driver.Type("6"), Halt::AwaitingKey);
+  }
   EXPECT_EQ(reports, std::vector<std::string>{"cannot write " + path_ + ": File too large"});
   EXPECT_FALSE(Recording());
   EXPECT_GT(game::Game().turnNumber, 10);  // the game went on

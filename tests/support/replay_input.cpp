@@ -72,6 +72,19 @@ void CheckReplayReading(std::string_view bytes) {
     if (event.at < lastAt || event.at > replay::kMaxTime) Fail("a time going back or out of range was accepted");
     lastAt = event.at;
   }
+  if (replay.lastLineCut) {
+    // Only a last line without its break, with no end line before it, is
+    // left out: the file read to its last break is the same and whole.
+    const std::size_t lastBreak = bytes.rfind('\n');
+    if (bytes.empty() || bytes.back() == '\n' || lastBreak == std::string_view::npos || replay.ended) {
+      Fail("a line was left out that was not cut");
+    }
+    replay::Replay whole;
+    if (!replay::ParseReplay(bytes.substr(0, lastBreak + 1), &whole, &problem) || whole.lastLineCut ||
+        !SameEvents(replay, whole)) {
+      Fail("the lines before a cut line read differently without it");
+    }
+  }
   replay::Replay again;
   if (!replay::ParseReplay(Rewrite(replay), &again, &problem))
     Fail("the file written again is refused: " + problem);

@@ -55,8 +55,9 @@ std::string Status(const replay::PlaybackProgress& progress) {
   std::string text = "events played: " + std::to_string(progress.played) + " of " + std::to_string(progress.total);
   if (!progress.parted.empty()) return text + "; stopped: " + progress.parted + "\n";
   if (!progress.finished) return text + "; not played to its end\n";
-  return text +
-         (progress.fileEnded ? "; the file ended cleanly\n" : "; the file ends without its end line (cut off)\n");
+  if (progress.fileEnded) return text + "; the file ended cleanly\n";
+  return text + "; the file ends without its end line (cut off" +
+         (progress.lastLineCut ? ", its last line cut in the middle and left out)\n" : ")\n");
 }
 
 void DoReplayStatus(const Line&, std::string& output) {
