@@ -1,7 +1,6 @@
 #include "desktop/window_playback.h"
 
 #include <chrono>
-#include <cmath>
 #include <thread>
 
 #include "desktop/user_folders.h"
@@ -43,9 +42,7 @@ void Type(double speed) {
     Keystroke keystroke;
     std::uint64_t at = 0;
     if (!replay::NextPlaybackKey(&keystroke, &at)) break;
-    const auto delay = std::chrono::microseconds(
-        static_cast<std::int64_t>(std::llround(static_cast<double>(at - std::min(at, lastAt)) * 1000 / speed)));
-    const Clock::time_point due = lastTyped + delay;
+    const Clock::time_point due = KeyDue(lastTyped, at - std::min(at, lastAt), speed);
     if (!WaitUntil([due] { return Clock::now() >= due; })) return;
     lastTyped = Clock::now();
     lastAt = at;
@@ -59,6 +56,17 @@ void Type(double speed) {
 }
 
 }  // namespace
+
+Clock::time_point KeyDue(Clock::time_point last, std::uint64_t gapMilliseconds, double speed) {
+  const std::chrono::duration<double> wait(static_cast<double>(gapMilliseconds) / 1000 / speed);
+  // Also a speed that is no number waits the longest.
+  const Clock::duration held = wait < kLongestKeyWait ? std::chrono::round<Clock::duration>(wait)
+                                                      : kLongestKeyWait;
+  if (last.time_since_epoch() > Clock::duration::zero() && held > Clock::time_point::max() - last) {
+    return Clock::time_point::max();
+  }
+  return last + held;
+}
 
 void StartWindowPlayback(replay::Replay replay, double speed) {
   InstallPersonKeyGate(EndOnPersonKey);
