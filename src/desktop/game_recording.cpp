@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -72,7 +73,9 @@ std::vector<std::string> RecordingsIn(const std::string& folder) {
       if (!RecordingKey(recording.name, &recording.stamp, &recording.number)) continue;
       struct stat status {};
       const std::string path = folder + "/" + recording.name;
-      if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+      // Only a regular file of this user's is one this program made (a
+      // link, a pipe, a folder or another's file of that name is left alone).
+      if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid()) continue;
       found.push_back(std::move(recording));
     }
     closedir(directory);
@@ -94,17 +97,17 @@ std::string StartGameRecording(const Options& options, std::time_t now) {
   if (!options.replayPath.empty()) return {};
   std::string path = options.recordPath;
   std::string problem;
-  if (path.empty()) {
-    const std::string folder = RecordingsFolder(StateFolder());
-    if (!MakeFolders(folder, 0700, &problem)) {
-      SayRecordingFailure(problem);
-      return {};
-    }
+  bool started = false;
+  if (!path.empty()) {
+    started = replay::StartRecording(path, now, TERRIVOX_VERSION, &problem, SayRecordingFailure);
+  } else if (const std::string folder = RecordingsFolder(StateFolder()); MakeFolders(folder, 0700, &problem)) {
     // Room for this one among the kept.
     RemoveOldRecordings(folder, kKeptRecordings - 1);
-    path = FreePath(folder, TimeStamp(now), kExtension);
+    const int descriptor = CreateFreeFile(folder, TimeStamp(now), kExtension, &path, &problem);
+    started = descriptor >= 0 &&
+              replay::StartRecordingNew(descriptor, path, now, TERRIVOX_VERSION, &problem, SayRecordingFailure);
   }
-  if (!replay::StartRecording(path, now, TERRIVOX_VERSION, &problem, SayRecordingFailure)) {
+  if (!started) {
     SayRecordingFailure(problem);
     return {};
   }

@@ -19,13 +19,10 @@ namespace {
 std::atomic<bool> writing{false};
 
 void Write(std::unique_ptr<PagePicture> picture, std::time_t when) {
-  const std::string folder = PicturesFolder();
-  std::string problem;
-  if (MakeFolders(folder, 0755, &problem)) {
-    const std::string path = FreePath(folder, "terrivox-" + TimeStamp(when), ".png");
-    SavePicturePng(path, *picture, 0, 0, picture->width, picture->height, kScreenshotScale, &problem);
+  std::string path, problem;
+  if (!SaveScreenshot(*picture, PicturesFolder(), when, &path, &problem)) {
+    SayOnStandardError("terrivox: the picture is not saved: " + problem);
   }
-  if (!problem.empty()) SayOnStandardError("terrivox: the picture is not saved: " + problem);
   writing.store(false, std::memory_order_release);
 }
 
@@ -40,6 +37,13 @@ void TakePicture() {
 }
 
 }  // namespace
+
+bool SaveScreenshot(const PagePicture& picture, const std::string& folder, std::time_t when, std::string* path,
+                    std::string* problem) {
+  if (!MakeFolders(folder, 0755, problem)) return false;
+  const int descriptor = CreateFreeFile(folder, "terrivox-" + TimeStamp(when), ".png", path, problem);
+  return descriptor >= 0 && SaveNewPicturePng(descriptor, *path, picture, kScreenshotScale, problem);
+}
 
 void InstallScreenshotKey() { InstallPictureKey(TakePicture); }
 

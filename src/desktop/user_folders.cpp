@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "replay/save_file.h"
+
 extern char** environ;
 
 namespace terrivox {
@@ -19,11 +21,6 @@ namespace terrivox {
 namespace {
 
 bool Absolute(const char* path) { return path != nullptr && path[0] == '/'; }
-
-bool Exists(const std::string& path) {
-  struct stat status {};
-  return lstat(path.c_str(), &status) == 0;
-}
 
 }  // namespace
 
@@ -113,12 +110,21 @@ bool MakeFolders(const std::string& path, mode_t mode, std::string* problem) {
   return true;
 }
 
-std::string FreePath(const std::string& folder, const std::string& stem, const std::string& extension) {
-  std::string path = folder + "/" + stem + extension;
-  for (int number = 2; Exists(path) && number < 100; ++number) {
-    path = folder + "/" + stem + "-" + std::to_string(number) + extension;
+int CreateFreeFile(const std::string& folder, const std::string& stem, const std::string& extension,
+                   std::string* path, std::string* problem) {
+  for (int number = 1; number <= kNamesPerStem; ++number) {
+    *path = folder + "/" + stem + (number == 1 ? "" : "-" + std::to_string(number)) + extension;
+    const int descriptor = CreateNewFile(*path);
+    if (descriptor >= 0) return descriptor;
+    if (errno != EEXIST) {
+      *problem = "cannot write " + *path + ": " + std::strerror(errno);
+      return -1;
+    }
   }
-  return path;
+  *problem = "all " + std::to_string(kNamesPerStem) + " names " + folder + "/" + stem + "[-N]" + extension +
+             " are taken";
+  path->clear();
+  return -1;
 }
 
 void SayOnStandardError(const std::string& line) {

@@ -31,9 +31,16 @@ std::string PicturesFolder();
 // `mode`. False, with a message, when it cannot.
 bool MakeFolders(const std::string& path, mode_t mode, std::string* problem);
 
-// A path in the folder for stem + extension that names no file yet:
-// stem.ext, else stem-2.ext, stem-3.ext, ... (up to 99).
-std::string FreePath(const std::string& folder, const std::string& stem, const std::string& extension);
+inline constexpr int kNamesPerStem = 99;
+
+// Makes a new file in the folder for stem + extension, with the first name
+// that is free: stem.ext, else stem-2.ext, stem-3.ext, ... stem-99.ext. Each
+// is created exclusively (CreateNewFile): a name that anything stands at, a
+// link or a pipe too, is skipped, never written through. The descriptor and
+// *path; -1 with a message naming the path and the reason, or saying that
+// every name is taken.
+int CreateFreeFile(const std::string& folder, const std::string& stem, const std::string& extension,
+                   std::string* path, std::string* problem);
 
 // Writes the line and a line break to standard error in one write, so that
 // it stays whole beside other threads' lines.

@@ -1,9 +1,12 @@
 #include "desktop/game_recording.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -69,13 +72,59 @@ TEST_F(RecordingsFolderTest, RemovingOldRecordingsKeepsTheNewestAndEverythingEls
   EXPECT_EQ(RecordingsIn(folder_.string()).size(), 4u);
 }
 
-TEST_F(RecordingsFolderTest, AFreePathNumbersASecondFileOfTheSameName) {
+TEST_F(RecordingsFolderTest, TheCleanUpRemovesOnlyRegularFilesOfThisUsers) {
+  // Older than every recording, and named as one, but not made by this program.
+  std::ofstream(scratch_ / "elsewhere.txt") << "kept";
+  fs::create_symlink(folder_ / "elsewhere.txt", folder_ / "20200101-000000.replay");
+  ASSERT_EQ(mkfifo((folder_ / "20200101-000001.replay").c_str(), 0600), 0);
+  bool othersFile = false;
+  if (geteuid() == 0) {
+    Make("20200101-000002.replay");
+    othersFile = chown((folder_ / "20200101-000002.replay").c_str(), 65534, 65534) == 0;
+  }
+  for (int day = 1; day <= 3; ++day) Make("2024010" + std::to_string(day) + "-120000.replay");
+  RemoveOldRecordings(folder_.string(), 1);
+  EXPECT_EQ(RecordingsIn(folder_.string()), (std::vector<std::string>{"20240103-120000.replay"}));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "20200101-000000.replay"));
+  EXPECT_TRUE(fs::exists(folder_ / "elsewhere.txt"));
+  EXPECT_TRUE(fs::is_fifo(folder_ / "20200101-000001.replay"));
+  if (othersFile) {
+    EXPECT_TRUE(fs::exists(folder_ / "20200101-000002.replay"));
+  }
+}
+
+// Makes the first free name's file, closes it and answers its name.
+std::string CreateFree(const std::string& folder, std::string* problem) {
+  std::string path;
+  const int descriptor = CreateFreeFile(folder, "20240101-120000", ".replay", &path, problem);
+  if (descriptor < 0) return "refused";
+  close(descriptor);
+  return fs::path(path).filename().string();
+}
+
+TEST_F(RecordingsFolderTest, ANewFileTakesTheFirstFreeNameAndSkipsEveryTakenOne) {
   const std::string folder = folder_.string();
-  EXPECT_EQ(FreePath(folder, "20240101-120000", ".replay"), folder + "/20240101-120000.replay");
-  Make("20240101-120000.replay");
-  EXPECT_EQ(FreePath(folder, "20240101-120000", ".replay"), folder + "/20240101-120000-2.replay");
-  Make("20240101-120000-2.replay");
-  EXPECT_EQ(FreePath(folder, "20240101-120000", ".replay"), folder + "/20240101-120000-3.replay");
+  std::string problem;
+  EXPECT_EQ(CreateFree(folder, &problem), "20240101-120000.replay");
+  EXPECT_EQ(CreateFree(folder, &problem), "20240101-120000-2.replay");
+  // A pipe (whose open would wait for ever), a link to a file elsewhere and
+  // a dangling link are names taken: skipped, never opened or followed.
+  std::ofstream(scratch_ / "elsewhere.txt") << "kept";
+  ASSERT_EQ(mkfifo((folder_ / "20240101-120000-3.replay").c_str(), 0600), 0);
+  fs::create_symlink(folder_ / "elsewhere.txt", folder_ / "20240101-120000-4.replay");
+  fs::create_symlink(folder_ / "nowhere.txt", folder_ / "20240101-120000-5.replay");
+  EXPECT_EQ(CreateFree(folder, &problem), "20240101-120000-6.replay");
+  EXPECT_EQ(fs::file_size(folder_ / "20240101-120000-6.replay"), 0u);
+  for (int number = 7; number < kNamesPerStem; ++number) Make("20240101-120000-" + std::to_string(number) + ".replay");
+  fs::create_symlink(folder_ / "elsewhere.txt", folder_ / "20240101-120000-99.replay");
+  // Every name taken: refused, the last one not reused.
+  EXPECT_EQ(CreateFree(folder, &problem), "refused");
+  EXPECT_EQ(problem, "all 99 names " + folder + "/20240101-120000[-N].replay are taken");
+  std::ifstream kept(folder_ / "elsewhere.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+  EXPECT_FALSE(fs::exists(folder_ / "nowhere.txt"));
+  EXPECT_EQ(CreateFree((folder_ / "missing").string(), &problem), "refused");
+  EXPECT_EQ(problem, "cannot write " + folder + "/missing/20240101-120000.replay: No such file or directory");
 }
 
 TEST_F(RecordingsFolderTest, MakeFoldersMakesTheMissingOnesAndSaysWhyItCannot) {
