@@ -2,7 +2,8 @@
 # The real program's command line, with no display: --help and --version
 # answer on standard output with status 0, an unknown option is one line and
 # the usage on standard error with status 2, all before any window opens;
-# a bad value of --computer likewise; --no-sound plays to the silent output whatever driver the environment
+# a bad value of --computer likewise, and --replay of a pipe, a device or a
+# folder at once; --no-sound plays to the silent output whatever driver the environment
 # names (so the start goes on to the window, which fails for want of a
 # display: status 1, not the missing audio device's 111).
 #
@@ -31,7 +32,7 @@ run() {
   done
   shift
   local status=0
-  timeout 15 env -u DISPLAY "${environment[@]}" "$program" "$@" >"$scratch/$name.out" 2>"$scratch/$name.err" ||
+  timeout "${limit:-15}" env -u DISPLAY "${environment[@]}" "$program" "$@" >"$scratch/$name.out" 2>"$scratch/$name.err" ||
     status=$?
   if [ "$status" -ne "$expected" ]; then
     echo "$name: status $status, expected $expected; standard error:"
@@ -77,8 +78,23 @@ expect computer-alone "standard error" "$(head -n 1 "$scratch/computer-alone.err
 run no-sound 1 ALSOFT_DRIVERS=no-such-driver -- --no-sound
 expect no-sound "standard error" "$(grep '^terrivox: ' "$scratch/no-sound.err" | grep -c window)" 1
 
+# A recording to play that is no regular file is refused at once, in one
+# line naming it: a pipe with no writer (which an ordinary open waits on for
+# ever), a device that never ends, a folder. (5 s finds a hang; the answer
+# comes in milliseconds.)
+mkfifo "$scratch/pipe.replay"
+mkdir "$scratch/folder.replay"
+for path in "$scratch/pipe.replay" /dev/zero "$scratch/folder.replay"; do
+  limit=5 run replay-path 2 -- --replay "$path"
+  case $path in
+    *folder*) why="a folder, not a recording" ;;
+    *) why="not a regular file (a pipe, a device or a socket)" ;;
+  esac
+  expect "replay $path" "standard error" "$(cat "$scratch/replay-path.err")" "terrivox: $path: $why"
+done
+
 if [ "$failures" -gt 0 ]; then
   echo "options: $failures failed"
   exit 1
 fi
-echo "options: help, version, an unknown option, --computer's values and --no-sound as they should be"
+echo "options: help, version, an unknown option, --computer's values, --no-sound and --replay of no file as they should be"

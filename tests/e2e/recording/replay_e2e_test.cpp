@@ -9,7 +9,8 @@
 // - F12 writes the page as a PNG of the exact colours, and a pictures
 //   folder that cannot be written leaves the game running;
 // - the recordings folder never holds more than 20 games; a game killed in
-//   the middle of a battle keeps every turn it finished, a closed one its end.
+//   the middle of a battle keeps every turn it finished, a closed one its end,
+//   and one whose last line is cut in the middle plays its whole lines.
 //
 // The typist types a key only when the game waits for a key with the queue
 // empty, and waits until the game has read it (the game's key-wait count,
@@ -443,24 +444,20 @@ TEST_F(ReplayEndToEnd, F12SavesThePageInItsExactColoursAndTheGameSeesNoKey) {
   server_.TapKey(XK_F12);
   std::vector<fs::path> saved;
   const std::int64_t deadline = NowMs() + kTimeoutMs;
-  // The picture is written to a hidden file first and renamed into place
-  // when whole.
+  // The picture is made under its own name and written there: it is whole
+  // once it reads as a PNG.
+  std::optional<Picture> picture;
   while (NowMs() < deadline) {
     SleepMs(50);
     if (!fs::is_directory(pictures)) continue;
     saved.clear();
-    bool hidden = false;
-    for (const auto& entry : fs::directory_iterator(pictures)) {
-      hidden = hidden || entry.path().filename().string()[0] == '.';
-      saved.push_back(entry.path());
-    }
-    if (!saved.empty() && !hidden) break;
+    for (const auto& entry : fs::directory_iterator(pictures)) saved.push_back(entry.path());
+    if (saved.size() == 1 && (picture = ReadPng(saved[0].string()))) break;
   }
   ASSERT_EQ(saved.size(), 1u) << "F12 wrote no picture, or more than one file";
   const std::string name = saved[0].filename().string();
   EXPECT_EQ(name.size(), std::string("terrivox-YYYYMMDD-HHMMSS.png").size()) << name;
   EXPECT_EQ(name.rfind("terrivox-20", 0), 0u) << name;
-  const std::optional<Picture> picture = ReadPng(saved[0].string());
   ASSERT_TRUE(picture.has_value());
   EXPECT_EQ(picture->width, 1280);
   EXPECT_EQ(picture->height, 800);
@@ -559,9 +556,18 @@ TEST_F(ReplayEndToEnd, AGameKilledInABattleKeepsEveryTurnItFinished) {
   EXPECT_EQ(turns, (std::vector<std::uint32_t>{1, 2, 3, 4}));
   // Every key of the title, the question and the three turns.
   EXPECT_EQ(keysBeforeTurnFour, static_cast<std::size_t>(typedInThreeTurns));
+  // A key line half written when the process died (a kill or a full disk
+  // can cut one): the window plays every whole line before it.
+  std::ofstream(path, std::ios::app) << "key 54 7 1";
   const HeadlessPlayback headless = PlayHeadless(path);
   EXPECT_EQ(headless.progress.parted, "");
   EXPECT_TRUE(headless.progress.finished);
+  EXPECT_TRUE(headless.progress.lastLineCut);
+  WindowGame game(server_, Started({"--replay", path, "--replay-speed", "100"}));
+  ASSERT_TRUE(game.ok()) << game.problem();
+  EXPECT_EQ(game.WaitToShow(headless.last), "") << "the last screen";
+  stress::QuickTap(server_.display(), XK_q);
+  EXPECT_EQ(game.process().WaitForExit(kTimeoutMs), 0);
 }
 
 }  // namespace
