@@ -121,8 +121,8 @@ int CreateFreeFile(const std::string& folder, const std::string& stem, const std
       return -1;
     }
   }
-  *problem = "all " + std::to_string(kNamesPerStem) + " names " + folder + "/" + stem + "[-N]" + extension +
-             " are taken";
+  *problem =
+      "all " + std::to_string(kNamesPerStem) + " names " + folder + "/" + stem + "[-N]" + extension + " are taken";
   path->clear();
   return -1;
 }

@@ -60,8 +60,8 @@ void Type(double speed) {
 Clock::time_point KeyDue(Clock::time_point last, std::uint64_t gapMilliseconds, double speed) {
   const std::chrono::duration<double> wait(static_cast<double>(gapMilliseconds) / 1000 / speed);
   // Also a speed that is no number waits the longest.
-  const Clock::duration held = wait < kLongestKeyWait ? std::chrono::round<Clock::duration>(wait)
-                                                      : kLongestKeyWait;
+  const Clock::duration held =
+      wait < kLongestKeyWait ? std::chrono::round<Clock::duration>(wait) : kLongestKeyWait;
   if (last.time_since_epoch() > Clock::duration::zero() && held > Clock::time_point::max() - last) {
     return Clock::time_point::max();
   }

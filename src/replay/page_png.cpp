@@ -82,7 +82,8 @@ bool SavePicturePng(const std::string& path, const PagePicture& picture, int x, 
   std::vector<png_byte> png;
   if (!EncodePng(picture, x, y, width, height, scale, &png, problem)) return false;
   // Through SaveFile, which leaves the path as it was when a write fails.
-  return SaveFile(path, [&](std::FILE* file, std::string*) { return WriteBytes(file, png); }, problem);
+  return SaveFile(
+      path, [&](std::FILE* file, std::string*) { return WriteBytes(file, png); }, problem);
 }
 
 bool SaveNewPicturePng(int descriptor, const std::string& path, const PagePicture& picture, int scale,
@@ -93,8 +94,8 @@ bool SaveNewPicturePng(int descriptor, const std::string& path, const PagePictur
     unlink(path.c_str());
     return false;
   }
-  return WriteNewFile(descriptor, path, [&](std::FILE* file, std::string*) { return WriteBytes(file, png); },
-                      problem);
+  return WriteNewFile(
+      descriptor, path, [&](std::FILE* file, std::string*) { return WriteBytes(file, png); }, problem);
 }
 
 bool SavePagePng(const std::string& path, std::string* problem) {

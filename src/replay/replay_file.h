@@ -62,9 +62,9 @@ struct ReplayEvent {
 
 struct Replay {
   std::vector<ReplayEvent> events;
-  bool ended = false;       // the file closes with its end line
+  bool ended = false;        // the file closes with its end line
   bool lastLineCut = false;  // its last line, cut in its writing, was left out
-  std::uint64_t endAt = 0;  // the end line's time
+  std::uint64_t endAt = 0;   // the end line's time
 };
 
 // Parses a whole file's text. False, with a message naming the line, when

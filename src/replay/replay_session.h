@@ -61,13 +61,13 @@ struct PlaybackOptions {
 };
 
 struct PlaybackProgress {
-  std::size_t played = 0;  // events played: keys read, timer readings supplied, turns checked
-  std::size_t total = 0;   // events in the file
-  bool fileEnded = false;  // the file closes with its end line
+  std::size_t played = 0;    // events played: keys read, timer readings supplied, turns checked
+  std::size_t total = 0;     // events in the file
+  bool fileEnded = false;    // the file closes with its end line
   bool lastLineCut = false;  // the file's last line was cut in its writing and left out
-  bool finished = false;   // every event is played
-  std::string parted;      // why the playback stopped early, empty while it follows the file
-  TurnStart lastTurn;      // the last turn start reached
+  bool finished = false;     // every event is played
+  std::string parted;        // why the playback stopped early, empty while it follows the file
+  TurnStart lastTurn;        // the last turn start reached
 };
 
 // Starts supplying the timer from the file and checking the keys read. A

@@ -90,8 +90,8 @@ int OpenToWriteAnew(const std::string& path, bool* created, std::string* problem
     const int error = errno;
     const bool link = lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
     *problem = "cannot write " + path + ": " +
-               (link ? std::string("a symbolic link (give the file it names)")
-                : error == ENXIO ? std::string(kNotARegularFile)
+               (link              ? std::string("a symbolic link (give the file it names)")
+                : error == ENXIO  ? std::string(kNotARegularFile)
                 : error == EISDIR ? std::string("a folder")
                                   : std::string(std::strerror(error)));
     return -1;

@@ -115,7 +115,8 @@ TEST_F(RecordingsFolderTest, ANewFileTakesTheFirstFreeNameAndSkipsEveryTakenOne)
   fs::create_symlink(folder_ / "nowhere.txt", folder_ / "20240101-120000-5.replay");
   EXPECT_EQ(CreateFree(folder, &problem), "20240101-120000-6.replay");
   EXPECT_EQ(fs::file_size(folder_ / "20240101-120000-6.replay"), 0u);
-  for (int number = 7; number < kNamesPerStem; ++number) Make("20240101-120000-" + std::to_string(number) + ".replay");
+  for (int number = 7; number < kNamesPerStem; ++number)
+    Make("20240101-120000-" + std::to_string(number) + ".replay");
   fs::create_symlink(folder_ / "elsewhere.txt", folder_ / "20240101-120000-99.replay");
   // Every name taken: refused, the last one not reused.
   EXPECT_EQ(CreateFree(folder, &problem), "refused");

@@ -224,7 +224,8 @@ TEST_F(ReplayFileOnDisk, AFileThatCannotBeWrittenIsSaidAndLeavesNoFile) {
 }
 
 TEST_F(ReplayFileOnDisk, ANamedFileIsMadeOrARegularOneEmptiedAndNothingElseIsOpened) {
-  std::ofstream(Path("old.replay")) << "an older recording, longer than the new one's header\n" << std::string(500, 'x');
+  std::ofstream(Path("old.replay")) << "an older recording, longer than the new one's header\n"
+                                    << std::string(500, 'x');
   std::ofstream(Path("elsewhere.txt")) << "kept";
   std::filesystem::create_symlink(Path("elsewhere.txt"), Path("link.replay"));
   ASSERT_EQ(mkfifo(Path("pipe.replay").c_str(), 0600), 0);
@@ -241,7 +242,8 @@ TEST_F(ReplayFileOnDisk, ANamedFileIsMadeOrARegularOneEmptiedAndNothingElseIsOpe
     std::string message;
   } refused[] = {
       {Path("link.replay"), "cannot write " + Path("link.replay") + ": a symbolic link (give the file it names)"},
-      {Path("pipe.replay"), "cannot write " + Path("pipe.replay") + ": not a regular file (a pipe, a device or a socket)"},
+      {Path("pipe.replay"),
+       "cannot write " + Path("pipe.replay") + ": not a regular file (a pipe, a device or a socket)"},
       {"/dev/full", "cannot write /dev/full: not a regular file (a pipe, a device or a socket)"},
       {folder_.path().string(), "cannot write " + folder_.path().string() + ": a folder"},
   };
