@@ -8,7 +8,9 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -450,6 +452,52 @@ TEST(HostListener, HundredsOfSilentConnectionsCannotKeepThePlayerOut) {
   const Bytes first = silent.front()->ReadToEnd();
   EXPECT_TRUE(silent.front()->closedByHost());
   EXPECT_TRUE(first.empty());
+}
+
+// The process's open descriptors.
+std::size_t OpenDescriptors() {
+  std::size_t count = 0;
+  for (int fd = 0; fd < 4096; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1) ++count;
+  }
+  return count;
+}
+
+TEST(HostListener, OutOfDescriptorsTheOldestWaitingMakesRoom) {
+  std::string problem;
+  Timeouts slow = Quick();
+  slow.hello = 30s;  // the silent ones would hold their descriptors for the whole test
+  auto listener = HostListener::Listen(0, Code("ABCD-2345"), kProgram, slow, nullptr, &problem);
+  ASSERT_TRUE(listener) << problem;
+  // The clients' sockets first: once the limit is low, only the host's
+  // accepting needs new descriptors.
+  std::vector<int> silent(60);
+  for (int& fd : silent) fd = socket(AF_INET, SOCK_STREAM, 0);
+  const int player = socket(AF_INET, SOCK_STREAM, 0);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+  rlimit low = before;
+  low.rlim_cur = OpenDescriptors() + 10;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(listener->port());
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  for (const int fd : silent) EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(connect(player, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const Bytes hello = EncodeFrame(Hello{kProtocolVersion, kProgram, Code("ABCD-2345")});
+  ASSERT_EQ(send(player, hello.data(), hello.size(), MSG_NOSIGNAL), static_cast<ssize_t>(hello.size()));
+  std::unique_ptr<PeerLink> host;
+  const HostListener::Wait wait = listener->WaitForPlayer(10s, &host);
+  setrlimit(RLIMIT_NOFILE, &before);
+  EXPECT_EQ(wait, HostListener::Wait::Joined);
+  Bytes welcome(64);
+  pollfd p{player, POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 3000), 1);
+  welcome.resize(static_cast<std::size_t>(std::max<ssize_t>(recv(player, welcome.data(), welcome.size(), 0), 0)));
+  EXPECT_EQ(FirstKindIn(welcome), MessageKind::Welcome);
+  for (const int fd : silent) close(fd);
+  close(player);
 }
 
 TEST(HostListener, AnotherAddresssWrongCodesDoNotDelayTheRightOne) {
