@@ -51,7 +51,8 @@ struct Pending {
   std::array<std::uint8_t, 128> buffer{};
   std::vector<std::uint8_t> answer;
   Hello hello;
-  bool held = false;  // its hello waits for the code's check
+  bool held = false;       // its hello waits for the code's check
+  bool lingering = false;  // refused, awaiting the peer's close
   bool answered = false;
   bool closed = false;
 };
@@ -101,7 +102,8 @@ class HostListener::Impl : public std::enable_shared_from_this<HostListener::Imp
         timeouts_(timeouts),
         say_(std::move(say)),
         admission_(limits),
-        log_(limits.summary) {}
+        log_(limits.summary),
+        lingerLimit_(std::max<std::size_t>(4, limits.waiting / 4)) {}
 
   bool Open(std::uint16_t port, std::string* problem) {
     asio::error_code error;
@@ -361,9 +363,12 @@ class HostListener::Impl : public std::enable_shared_from_this<HostListener::Imp
     });
     asio::async_write(pending->socket, asio::buffer(pending->answer),
                       [self = shared_from_this(), pending](const asio::error_code& error, std::size_t) {
-                        if (error) return self->Finish(pending);
+                        // Lingering holds descriptors: only a few connections at a time.
+                        if (error || self->lingering_ >= self->lingerLimit_) return self->Finish(pending);
                         asio::error_code ignored;
                         pending->socket.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+                        pending->lingering = true;
+                        ++self->lingering_;
                         self->Linger(pending);
                       });
   }
@@ -382,6 +387,7 @@ class HostListener::Impl : public std::enable_shared_from_this<HostListener::Imp
     if (pending->closed) return;
     pending->closed = true;
     pending->answered = true;
+    if (pending->lingering) --lingering_;
     asio::error_code ignored;
     pending->timer.cancel();
     pending->socket.close(ignored);
@@ -461,6 +467,8 @@ class HostListener::Impl : public std::enable_shared_from_this<HostListener::Imp
   Admission admission_;
   RefusalLog log_;
   Seat seat_ = Seat::Open;
+  const std::size_t lingerLimit_;
+  std::size_t lingering_ = 0;
   bool stopped_ = false;
   bool summaryArmed_ = false;
 
