@@ -568,11 +568,11 @@ TEST(HostListener, ChurnIsSummedUpInAtMostALineASecond) {
     std::this_thread::sleep_for(10ms);
     counted = 0;
     const std::lock_guard lock(lines.mutex);
+    // A summary counts its number, a line about one connection one.
     for (const std::string& line : lines.lines) {
-      if (line.find("closed before its hello") != std::string::npos) ++counted;
-      if (line.starts_with("refused ") && line.size() > 8 && std::isdigit(static_cast<unsigned char>(line[8]))) {
-        counted += std::stoul(line.substr(8));
-      }
+      const bool summary =
+          line.starts_with("refused ") && line.size() > 8 && std::isdigit(static_cast<unsigned char>(line[8]));
+      counted += summary ? std::stoul(line.substr(8)) : 1;
     }
   }
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
