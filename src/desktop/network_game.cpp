@@ -44,6 +44,11 @@ void PrintCentred(std::int32_t row, const std::string& text) {
   PrintText(text, true);
 }
 
+// The time a connection has for its hello, in whole seconds.
+std::string HelloSeconds() {
+  return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(netplay::Timeouts{}.hello).count());
+}
+
 void DrawWaitingPage() {
   const NetworkGame& net = Net();
   const std::string code = netplay::FormatJoinCode(net.code);
@@ -54,12 +59,10 @@ void DrawWaitingPage() {
   PrintCentred(12, "Port: " + port);
   PrintCentred(16, "The other player starts:");
   PrintCentred(18, "terrivox --join HOST:" + port + " " + code);
+  PrintCentred(21, "A wrong code slows its sender down;");
+  PrintCentred(22, "a connection closes unless it gives");
+  PrintCentred(23, "a code within " + HelloSeconds() + " seconds.");
   DrawLine(0, 0, 319, 199, 12, kBoxOutlineKind, 0, kLineFirstPointGiven | kLineColorGiven);
-}
-
-void DrawClosedPage() {
-  PrintCentred(21, "No longer accepting players:");
-  PrintCentred(22, std::to_string(netplay::kWrongCodeLimit) + " wrong join codes.");
 }
 
 // The person's keys wait with the game: none reaches the title early.
@@ -75,21 +78,10 @@ netplay::SessionOwner DesktopOwner() {
 }
 
 // Waits at the waiting page, ready for a pause or the program's end,
-// until the other player is in; forever when the host takes no one.
+// until the other player is in.
 void WaitForThePlayer() {
   NetworkGame& net = Net();
-  while (true) {
-    const auto wait = net.listener->WaitForPlayer(50ms, &net.link);
-    if (wait == netplay::HostListener::Wait::Joined) break;
-    if (wait == netplay::HostListener::Wait::Closed) {
-      DrawClosedPage();
-      for (;;) {
-        StatementCheck(0);
-        SleepMilliseconds(100);
-      }
-    }
-    StatementCheck(0);
-  }
+  while (net.listener->WaitForPlayer(50ms, &net.link) != netplay::HostListener::Wait::Joined) StatementCheck(0);
   net.listener.reset();
 }
 
@@ -125,7 +117,8 @@ int PrepareNetworkGame(const Options& options, std::ostream& out, std::ostream& 
     }
     net.port = net.listener->port();
     out << "Waiting for the other player\njoin code: " << netplay::FormatJoinCode(net.code)
-        << "\nport: " << net.port << std::endl;
+        << "\nport: " << net.port << "\nA wrong code slows its sender down; a connection closes unless it gives a code within "
+        << HelloSeconds() << " seconds." << std::endl;
     return -1;
   }
   net.seat = netplay::Seat::Joiner;

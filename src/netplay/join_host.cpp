@@ -61,7 +61,7 @@ class Joiner : public std::enable_shared_from_this<Joiner> {
           if (error) return self->Finish("cannot connect to the host: " + error.message());
           asio::error_code ignored;
           self->socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
-          self->Deadline(self->timeouts_.hello, "the host did not answer the hello in time");
+          self->Deadline(self->timeouts_.answer, "the host did not answer the hello in time");
           asio::async_write(self->socket_, asio::buffer(self->hello_),
                             [self](const asio::error_code& e, std::size_t) {
                               if (self->done_) return;

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "netplay/admission.h"
 #include "netplay/join_code.h"
 #include "netplay/protocol.h"
 
@@ -23,7 +24,8 @@ namespace terrivox::netplay {
 
 struct Timeouts {
   std::chrono::milliseconds connect{10'000};   // the joining machine's connection
-  std::chrono::milliseconds hello{10'000};     // the hello after a connection, the answer after a hello
+  std::chrono::milliseconds hello{3'000};      // the host: the hello after a connection
+  std::chrono::milliseconds answer{10'000};    // the joining machine: the answer after its hello
   std::chrono::milliseconds heartbeat{5'000};  // a heartbeat at least this often
   std::chrono::milliseconds silence{30'000};   // this long without a message: the peer is lost
   std::chrono::milliseconds farewell{500};     // the leave message's way out and the peer's close
@@ -81,21 +83,25 @@ class PeerLink {
 
 // The host's side: a listening socket that checks each connection's hello
 // and takes the first player with the right code and the same versions.
-// What it refuses, and why, it says in lines through `say` (on its network
-// thread).
+// Strangers cannot keep that player out (see admission.h): the listening
+// goes on whatever they send, until the listener ends; after the seat is
+// taken, every hello is refused with "the game already has its second
+// player". What it refuses, and why, it says in lines through `say` (on its
+// network thread), at most one a `limits.summary`; nothing after its end.
 class HostListener {
  public:
   using Say = std::function<void(std::string_view line)>;
   // Listens on the port (0: any free port) of every local address, IPv6
-  // and IPv4. Null, with the reason, when it cannot.
+  // and IPv4. Null, with the reason, when it cannot. The waiting
+  // connections are also kept within half the process's descriptor limit.
   static std::unique_ptr<HostListener> Listen(std::uint16_t port, const JoinCode& code, std::string program,
-                                              const Timeouts& timeouts, Say say, std::string* problem);
+                                              const Timeouts& timeouts, Say say, std::string* problem,
+                                              const AdmissionLimits& limits = {});
   ~HostListener();
 
   enum class Wait {
     Waiting,  // no player yet
     Joined,   // a player is in: the link is handed over
-    Closed,   // after 5 wrong join codes the host takes no one any more
   };
   // Waits at most `slice` for a player.
   Wait WaitForPlayer(std::chrono::milliseconds slice, std::unique_ptr<PeerLink>* link);
@@ -109,11 +115,6 @@ class HostListener {
   std::shared_ptr<NetworkThread> thread_;
   std::shared_ptr<Impl> impl_;
 };
-
-// How many wrong join codes the host takes before it stops listening.
-constexpr int kWrongCodeLimit = 5;
-// How many connections may wait for their hello at once; more are closed.
-constexpr int kPendingConnectionLimit = 4;
 
 // The joining side: connects to the host, says hello, waits for the
 // welcome. Null, with the reason (the host's refusal among them), when it

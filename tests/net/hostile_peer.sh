@@ -2,14 +2,20 @@
 # A hostile peer against a hosting program: connections with wrong join
 # codes, wrong protocol and program versions, oversized, empty and half
 # frames, garbage, silence and nothing at all. The host must refuse each
-# (a refusal message to the peer, a line on its output), keep running, and
-# still take a real player afterwards; and a second host must stop
-# accepting after five wrong codes.
+# (a refusal message to the peer, a line or a summary on its output), keep
+# running, and still take a real player afterwards. Two right codes at once:
+# the second hears that the game already has its second player. Then a
+# flood (tests/net/flood_peer.py): 300 silent connections reopened as they
+# drop, connect/close churn and six connections guessing codes, for 20 s;
+# a friend with the right code still joins, the host prints at most about
+# a line a second, and it is in the game afterwards; again with the host's
+# descriptors limited to 64.
 #
 # The host is the developer console's `Host` (the same listener as
-# `terrivox --host`, without a window). Talks only to 127.0.0.1.
+# `terrivox --host`, without a window). Talks only to loopback addresses
+# (the guesses come from 127.0.0.2, another address on the same machine).
 #
-# Usage: tests/net/hostile_peer.sh [BUILD]   (default build; needs terrivox-console)
+# Usage: tests/net/hostile_peer.sh [BUILD]   (default build; needs terrivox-console and python3)
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
@@ -29,11 +35,16 @@ failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-# Starts a console that reads its lines from a fifo; its output goes to a file.
-start_console() {  # start_console NAME
-  local name=$1
+# Starts a console that reads its lines from a fifo; its output goes to a
+# file. With DESCRIPTORS, the console may open only that many files.
+start_console() {  # start_console NAME [DESCRIPTORS]
+  local name=$1 limit=${2:-}
   mkfifo "$work/$name.in"
-  "$console" <"$work/$name.in" >"$work/$name.out" 2>&1 &
+  if [ -n "$limit" ]; then
+    (ulimit -n "$limit" && exec "$console") <"$work/$name.in" >"$work/$name.out" 2>&1 &
+  else
+    "$console" <"$work/$name.in" >"$work/$name.out" 2>&1 &
+  fi
   pids+=($!)
   eval "${name}_pid=$!"
   exec {fd}>"$work/$name.in"
@@ -88,6 +99,16 @@ expect_refusal() {  # expect_refusal WHAT PORT HEX TEXT [SECONDS]
   if [[ $got == *"$4"* ]]; then pass "$1: refused ($got)"; else fail "$1: expected a refusal with '$4', got '$got'"; fi
 }
 
+# How many connections the host's lines say it refused: one for each line
+# about one, N for a summary of N.
+refused_count() {  # refused_count FILE
+  awk '/^host: refused a connection from |^host: a connection from .* closed before its hello|^host: closed a connection from / {n++}
+       /^host: refused [0-9]+ connections/ {n += $3}
+       END {print n + 0}' "$1"
+}
+
+now() { date +%s.%N; }
+
 # The program's version, as the build gives it to the console.
 version=$(sed -n 's/^project(terrivox VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
@@ -105,7 +126,7 @@ plain=${code/-/}
 wrong=${plain:0:7}$([ "${plain:7:1}" = Z ] && echo Y || echo Z)
 echo "host on port $port with code $code"
 
-# The two that take the hello time (10 s) run beside the others.
+# The two that take the hello time (3 s) run beside the others.
 (expect_refusal "silence" "$port" "" "no hello within the time allowed" 15 >"$work/silence") &
 slow=($!)
 (expect_refusal "a half frame, then silence" "$port" "$(hello 1 "$version" "$plain" | cut -c1-14)" \
@@ -124,14 +145,24 @@ expect_refusal "garbage" "$port" "$(printf 'GET / HTTP/1.1\r\n\r\n' | hex_of)" "
 expect_refusal "a key before any hello" "$port" "$(frame 04000000002007)" "a hello, and nothing else, comes first"
 got=$(exchange "$port" "" 0.2)
 pass "a connection closed at once ($got)"
+# More wrong codes slow their sender down, but never close the door.
+for attempt in 3 4 5 6; do
+  expect_refusal "wrong code $attempt of 6" "$port" "$(hello 1 "$version" "${wrong:0:5}${attempt}${attempt}${wrong:7:1}")" \
+    "wrong join code" 8
+done
 wait "${slow[@]}"
 cat "$work/silence" "$work/half"
 grep -q '^ok' "$work/silence" || failures=$((failures + 1))
 grep -q '^ok' "$work/half" || failures=$((failures + 1))
 
 if kill -0 "$host_pid" 2>/dev/null; then pass "the host keeps running"; else fail "the host ended"; fi
-refusals=$(grep -c '^host: refused a connection from 127.0.0.1:' "$work/host.out")
-[ "$refusals" -ge 11 ] && pass "the host said why, $refusals times" || fail "the host said only $refusals refusals"
+# Said one by one, or summed up when they come within a second (the last
+# summary a second after the line before it).
+deadline=$((SECONDS + 5))
+while [ "$(refused_count "$work/host.out")" -lt 16 ] && [ $SECONDS -le $deadline ]; do sleep 0.1; done
+refusals=$(refused_count "$work/host.out")
+[ "$refusals" -ge 16 ] && pass "the host said why, for $refusals connections" ||
+  fail "the host spoke of only $refusals refusals"
 
 # A real player still joins.
 start_console joiner
@@ -146,29 +177,90 @@ else
 fi
 exec {host_in}>&- {joiner_in}>&-
 
-# --- A second host: five wrong codes and it takes no one ---
-start_console second
-echo "Host 0" >&"$second_in"
-wait_for_line "$work/second.out" '^port: ' 10 >/dev/null || fail "the second host printed no port"
-code=$(grep -m1 '^join code: ' "$work/second.out" | cut -d' ' -f3)
-port=$(grep -m1 '^port: ' "$work/second.out" | cut -d' ' -f2)
-plain=${code/-/}
-wrong=${plain:0:7}$([ "${plain:7:1}" = Z ] && echo Y || echo Z)
-for attempt in 1 2 3 4 5; do
-  expect_refusal "wrong code $attempt of 5" "$port" "$(hello 1 "$version" "$wrong")" "wrong join code"
-done
-if wait_for_line "$work/second.out" '^host: no longer accepting players: 5 wrong join codes' 5 >/dev/null; then
-  pass "the host says it takes no one any more"
+# --- Two right codes at once: one seat, and the other hears it is taken ---
+start_console pair
+echo "Host 0" >&"$pair_in"
+wait_for_line "$work/pair.out" '^port: ' 10 >/dev/null || fail "the third host printed no port"
+code=$(grep -m1 '^join code: ' "$work/pair.out" | cut -d' ' -f3)
+port=$(grep -m1 '^port: ' "$work/pair.out" | cut -d' ' -f2)
+right=$(hello 1 "$version" "${code/-/}")
+(exchange "$port" "$right" 3 >"$work/pair.1") &
+first=$!
+(exchange "$port" "$right" 3 >"$work/pair.2") &
+wait "$first" $!
+answers="$(cat "$work/pair.1") / $(cat "$work/pair.2")"
+if [[ $answers == *"the game already has its second player"* && $answers == *"(closed)"* ]]; then
+  pass "two right codes at once: one seat, and the other is told ($answers)"
 else
-  fail "no line says the host stopped accepting"
+  fail "two right codes at once: '$answers'"
 fi
-got=$(exchange "$port" "$(hello 1 "$version" "$plain")" 2 2>/dev/null)
-if [ "$got" = "(no connection)" ]; then
-  pass "even the right code finds no one listening"
-else
-  fail "after 5 wrong codes: '$got'"
-fi
-exec {second_in}>&-
+exec {pair_in}>&-
+
+# --- The flood: a friend still joins, and the host stays in the game ---
+flood_seconds=${FLOOD_SECONDS:-20}
+flood() {  # flood NAME [DESCRIPTORS]
+  local name=$1 limit=${2:-} what=${2:+, at most $2 descriptors} host_in joined_at asked_at took lines
+  start_console "$name" "$limit"
+  host_in=${name}_in
+  host_in=${!host_in}
+  echo "Host 0" >&"$host_in"
+  if ! wait_for_line "$work/$name.out" '^port: ' 10 >/dev/null; then
+    fail "flood$what: the host printed no port"
+    cat "$work/$name.out"
+    return
+  fi
+  code=$(grep -m1 '^join code: ' "$work/$name.out" | cut -d' ' -f3)
+  port=$(grep -m1 '^port: ' "$work/$name.out" | cut -d' ' -f2)
+  python3 tests/net/flood_peer.py --port "$port" --seconds "$flood_seconds" --silent 300 --churn --guess 6 \
+    --version "$version" --code "$code" >"$work/$name.flood" 2>&1 &
+  local flooder=$!
+  pids+=($flooder)
+  # The flood is in full swing once the host has refused wrong codes among
+  # the rest; the friend comes once it has gone on for half its time (as
+  # the host's lines, at most one a second, show).
+  wait_for_line "$work/$name.out" '^host: refused ([0-9]+ connections.*wrong join code|a connection .*wrong join code)' 10 \
+    >/dev/null || fail "flood$what: the host refused no wrong code"
+  local deadline=$((SECONDS + flood_seconds))
+  while [ "$(grep -c '^host: ' "$work/$name.out")" -lt $((flood_seconds / 2)) ] && [ $SECONDS -le $deadline ]; do
+    sleep 0.2
+  done
+  start_console "${name}_friend"
+  local friend_in=${name}_friend_in
+  friend_in=${!friend_in}
+  asked_at=$(now)
+  echo "Join 127.0.0.1:$port \"$code\"" >&"$friend_in"
+  echo "NetStatus" >&"$friend_in"
+  if wait_for_line "$work/${name}_friend.out" '^seat=joiner' 15 >/dev/null; then
+    joined_at=$(now)
+    took=$(awk "BEGIN {printf \"%.2f\", $joined_at - $asked_at}")
+    pass "flood$what: the friend joined in $took s (the aim: within 3 s)"
+  else
+    fail "flood$what: the friend did not join"
+    cat "$work/${name}_friend.out"
+  fi
+  wait "$flooder"
+  cat "$work/$name.flood"
+  grep -q ' [1-9][0-9]* silent dropped' "$work/$name.flood" && grep -q ' [1-9][0-9]* churned' "$work/$name.flood" &&
+    grep -q "'wrong join code'" "$work/$name.flood" || fail "flood$what: the flood did not reach the host"
+  # Afterwards the host plays the game, and waits for nothing else.
+  echo "NetStatus" >&"$host_in"
+  if wait_for_line "$work/$name.out" '^seat=host .*peer=here' 10 >/dev/null; then
+    pass "flood$what: the host is in the game afterwards"
+  else
+    fail "flood$what: the host is not in the game"
+    tail -5 "$work/$name.out"
+  fi
+  grep -q '^host: a player joined from 127.0.0.1:' "$work/$name.out" || fail "flood$what: no line says the friend joined"
+  lines=$(grep -c '^host: ' "$work/$name.out")
+  if [ "$lines" -le $((flood_seconds + 5)) ]; then
+    pass "flood$what: the host said $lines lines about $(refused_count "$work/$name.out") connections"
+  else
+    fail "flood$what: the host said $lines lines in $flood_seconds s"
+  fi
+  exec {host_in}>&- {friend_in}>&-
+}
+flood flooded
+flood limited 64
 
 echo
 [ "$failures" -eq 0 ] && echo "hostile peer: every case refused, 0 failed" || echo "hostile peer: $failures failed"

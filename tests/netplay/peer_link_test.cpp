@@ -1,23 +1,30 @@
 // The link between two machines over loopback: the host refuses every
-// hostile or mistaken peer with a reason and keeps listening, stops after
-// five wrong codes, takes a real player afterwards; messages flow both ways
+// hostile or mistaken peer with a reason and keeps listening whatever
+// strangers do (silent connections by the hundred, churn, wrong codes),
+// takes a real player afterwards and tells a second one the seat is taken;
+// messages flow both ways
 // in order; a farewell, a closed connection, silence and a broken stream
 // each end the link as what they are. Short deadlines keep it quick.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include "netplay/peer_link.h"
+#include "support/eventually.h"
 
 namespace terrivox::netplay {
 namespace {
@@ -31,6 +38,7 @@ Timeouts Quick() {
   Timeouts t;
   t.connect = 2s;
   t.hello = 300ms;
+  t.answer = 1s;
   t.heartbeat = 50ms;
   t.silence = 2s;
   t.farewell = 500ms;
@@ -64,8 +72,15 @@ struct Lines {
 // A peer that speaks raw bytes: whatever a hostile program might send.
 class RawPeer {
  public:
-  explicit RawPeer(std::uint16_t port) {
+  // From `from` (another loopback address stands for another machine).
+  explicit RawPeer(std::uint16_t port, const char* from = nullptr) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    if (from) {
+      sockaddr_in source{};
+      source.sin_family = AF_INET;
+      inet_pton(AF_INET, from, &source.sin_addr);
+      EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source), 0) << from;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -101,6 +116,13 @@ class RawPeer {
   bool connected_ = false;
   bool closedByHost_ = false;
 };
+
+MessageKind FirstKindIn(const Bytes& bytes) {
+  MessageReader reader;
+  std::vector<Message> got;
+  reader.Feed(bytes, &got);
+  return got.empty() ? MessageKind::Heartbeat : KindOf(got[0]);
+}
 
 std::string RefusalIn(const Bytes& bytes) {
   MessageReader reader;
@@ -308,15 +330,23 @@ Bytes Concat(Bytes a, const Bytes& b) {
   return a;
 }
 
+// Every refusal said in a line of its own.
+AdmissionLimits EveryLine() {
+  AdmissionLimits limits;
+  limits.summary = 0ms;
+  return limits;
+}
+
 TEST(HostListener, RefusesEveryHostilePeerAndStillTakesAPlayer) {
   Lines lines;
   std::string problem;
-  auto listener = HostListener::Listen(0, Code("ABCD-2345"), kProgram, Quick(), lines.Say(), &problem);
+  auto listener =
+      HostListener::Listen(0, Code("ABCD-2345"), kProgram, Quick(), lines.Say(), &problem, EveryLine());
   ASSERT_TRUE(listener) << problem;
   const Bytes hello = EncodeFrame(Hello{kProtocolVersion, kProgram, Code("ABCD-2345")});
   const Hostile cases[] = {
       {"a wrong code", EncodeFrame(Hello{kProtocolVersion, kProgram, Code("ABCD-2346")}), "wrong join code",
-       "wrong join code (1 of 5)"},
+       "wrong join code (1 from its address in the last minute)"},
       {"another protocol", EncodeFrame(Hello{kProtocolVersion + 1, kProgram, Code("ABCD-2345")}),
        "versions differ: host terrivox 1.0.0 protocol 1",
        "versions differ (host terrivox 1.0.0 protocol 1, peer terrivox 1.0.0 protocol 2)"},
@@ -355,31 +385,199 @@ TEST(HostListener, RefusesEveryHostilePeerAndStillTakesAPlayer) {
   EXPECT_EQ(listener->WaitForPlayer(3s, &host), HostListener::Wait::Joined);
   EXPECT_TRUE(host);
   EXPECT_NE(lines.All().find("a player joined from 127.0.0.1:"), std::string::npos) << lines.All();
-  // The seat is taken: the next one finds no one listening.
-  RawPeer late(listener->port());
+  // The seat is taken: the next one is told so while the listener lives,
+  // and finds no one listening after.
+  auto second = JoinHost("127.0.0.1", listener->port(), Code("ABCD-2345"), kProgram, Quick(), &problem);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(problem, "the host refused: the game already has its second player");
+  const std::uint16_t port = listener->port();
+  listener.reset();
+  RawPeer late(port);
   EXPECT_FALSE(late.connected());
 }
 
-TEST(HostListener, StopsAcceptingAfterFiveWrongCodes) {
+// Quick to forgive wrong codes, so that a test can send many.
+AdmissionLimits Forgiving() {
+  AdmissionLimits limits;
+  limits.firstDelay = 1ms;
+  limits.maxDelay = 20ms;
+  limits.summary = 0ms;
+  return limits;
+}
+
+TEST(HostListener, WrongCodesNeverCloseTheDoor) {
+  Lines lines;
+  std::string problem;
+  auto listener =
+      HostListener::Listen(0, Code("ABCD-2345"), kProgram, Quick(), lines.Say(), &problem, Forgiving());
+  ASSERT_TRUE(listener) << problem;
+  const std::uint16_t port = listener->port();
+  for (int i = 1; i <= 8; ++i) {
+    auto joiner = JoinHost("127.0.0.1", port, Code("ZZZZ-ZZZZ"), kProgram, Quick(), &problem);
+    EXPECT_FALSE(joiner);
+    EXPECT_EQ(problem, "the host refused: wrong join code") << i;
+    std::unique_ptr<PeerLink> none;
+    ASSERT_EQ(listener->WaitForPlayer(0ms, &none), HostListener::Wait::Waiting) << i;
+  }
+  EXPECT_NE(lines.All().find("wrong join code (8 from its address in the last minute)"), std::string::npos)
+      << lines.All();
+  EXPECT_EQ(lines.All().find("no longer"), std::string::npos) << lines.All();
+  // The right code still gets in, from the same address.
+  auto joiner = JoinHost("127.0.0.1", port, Code("ABCD-2345"), kProgram, Quick(), &problem);
+  ASSERT_TRUE(joiner) << problem;
+  std::unique_ptr<PeerLink> host;
+  EXPECT_EQ(listener->WaitForPlayer(3s, &host), HostListener::Wait::Joined);
+}
+
+TEST(HostListener, HundredsOfSilentConnectionsCannotKeepThePlayerOut) {
+  std::string problem;
+  AdmissionLimits limits;
+  limits.waiting = 40;
+  limits.waitingPerSource = 20;
+  Timeouts slow = Quick();
+  slow.hello = 30s;  // the silent ones would stay for the whole test
+  auto listener = HostListener::Listen(0, Code("ABCD-2345"), kProgram, slow, nullptr, &problem, limits);
+  ASSERT_TRUE(listener) << problem;
+  std::vector<std::unique_ptr<RawPeer>> silent;
+  for (int i = 0; i < 150; ++i) {
+    silent.push_back(std::make_unique<RawPeer>(listener->port(), i % 2 ? "127.0.0.1" : "127.0.0.3"));
+    ASSERT_TRUE(silent.back()->connected()) << i;
+  }
+  // From the same address as half of them.
+  auto joiner = JoinHost("127.0.0.1", listener->port(), Code("ABCD-2345"), kProgram, Quick(), &problem);
+  ASSERT_TRUE(joiner) << problem;
+  std::unique_ptr<PeerLink> host;
+  EXPECT_EQ(listener->WaitForPlayer(3s, &host), HostListener::Wait::Joined);
+  // The oldest were closed to make room, without a word.
+  const Bytes first = silent.front()->ReadToEnd();
+  EXPECT_TRUE(silent.front()->closedByHost());
+  EXPECT_TRUE(first.empty());
+}
+
+// The process's open descriptors.
+std::size_t OpenDescriptors() {
+  std::size_t count = 0;
+  for (int fd = 0; fd < 4096; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1) ++count;
+  }
+  return count;
+}
+
+TEST(HostListener, OutOfDescriptorsTheOldestWaitingMakesRoom) {
+  std::string problem;
+  Timeouts slow = Quick();
+  slow.hello = 30s;  // the silent ones would hold their descriptors for the whole test
+  auto listener = HostListener::Listen(0, Code("ABCD-2345"), kProgram, slow, nullptr, &problem);
+  ASSERT_TRUE(listener) << problem;
+  // The clients' sockets first: once the limit is low, only the host's
+  // accepting needs new descriptors.
+  std::vector<int> silent(60);
+  for (int& fd : silent) fd = socket(AF_INET, SOCK_STREAM, 0);
+  const int player = socket(AF_INET, SOCK_STREAM, 0);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+  rlimit low = before;
+  low.rlim_cur = OpenDescriptors() + 10;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(listener->port());
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  for (const int fd : silent) EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(connect(player, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const Bytes hello = EncodeFrame(Hello{kProtocolVersion, kProgram, Code("ABCD-2345")});
+  ASSERT_EQ(send(player, hello.data(), hello.size(), MSG_NOSIGNAL), static_cast<ssize_t>(hello.size()));
+  std::unique_ptr<PeerLink> host;
+  const HostListener::Wait wait = listener->WaitForPlayer(10s, &host);
+  setrlimit(RLIMIT_NOFILE, &before);
+  EXPECT_EQ(wait, HostListener::Wait::Joined);
+  Bytes welcome(64);
+  pollfd p{player, POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 3000), 1);
+  welcome.resize(static_cast<std::size_t>(std::max<ssize_t>(recv(player, welcome.data(), welcome.size(), 0), 0)));
+  EXPECT_EQ(FirstKindIn(welcome), MessageKind::Welcome);
+  for (const int fd : silent) close(fd);
+  close(player);
+}
+
+TEST(HostListener, AnotherAddresssWrongCodesDoNotDelayTheRightOne) {
+  std::string problem;
+  AdmissionLimits limits;
+  limits.firstDelay = 30s;  // the guessing address waits long after its first wrong code
+  limits.maxDelay = 30s;
+  auto listener = HostListener::Listen(0, Code("ABCD-2345"), kProgram, Quick(), nullptr, &problem, limits);
+  ASSERT_TRUE(listener) << problem;
+  const Bytes wrong = EncodeFrame(Hello{kProtocolVersion, kProgram, Code("ABCD-2346")});
+  RawPeer first(listener->port(), "127.0.0.2");
+  first.Send(wrong);
+  EXPECT_EQ(RefusalIn(first.ReadToEnd()), "wrong join code");
+  // Its next guesses wait for their check...
+  std::vector<std::unique_ptr<RawPeer>> guesses;
+  for (int i = 0; i < 6; ++i) {
+    guesses.push_back(std::make_unique<RawPeer>(listener->port(), "127.0.0.2"));
+    guesses.back()->Send(wrong);
+  }
+  // ...while the right code from elsewhere is checked at once.
+  auto joiner = JoinHost("127.0.0.1", listener->port(), Code("ABCD-2345"), kProgram, Quick(), &problem);
+  ASSERT_TRUE(joiner) << problem;
+  std::unique_ptr<PeerLink> host;
+  EXPECT_EQ(listener->WaitForPlayer(3s, &host), HostListener::Wait::Joined);
+  // The held guesses learn only that the seat is taken.
+  for (auto& guess : guesses) {
+    EXPECT_EQ(RefusalIn(guess->ReadToEnd()), "the game already has its second player");
+  }
+}
+
+TEST(HostListener, TwoRightCodesAtOnceTheSecondHearsTheSeatIsTaken) {
+  std::string problem;
+  auto listener = HostListener::Listen(0, Code("ABCD-2345"), kProgram, Quick(), nullptr, &problem);
+  ASSERT_TRUE(listener) << problem;
+  const Bytes hello = EncodeFrame(Hello{kProtocolVersion, kProgram, Code("ABCD-2345")});
+  RawPeer one(listener->port());
+  RawPeer two(listener->port());
+  ASSERT_TRUE(one.connected() && two.connected());
+  one.Send(hello);
+  two.Send(hello);
+  std::unique_ptr<PeerLink> host;
+  ASSERT_EQ(listener->WaitForPlayer(3s, &host), HostListener::Wait::Joined);
+  const Bytes toOne = one.ReadToEnd(500ms);
+  const Bytes toTwo = two.ReadToEnd(3s);
+  const bool oneWon = FirstKindIn(toOne) == MessageKind::Welcome;
+  EXPECT_EQ(FirstKindIn(oneWon ? toOne : toTwo), MessageKind::Welcome);
+  EXPECT_EQ(RefusalIn(oneWon ? toTwo : toOne), "the game already has its second player");
+  EXPECT_TRUE((oneWon ? two : one).closedByHost());
+  // Both still connected as the listener ends: the silent one hears it too.
+  RawPeer third(listener->port());
+  ASSERT_TRUE(third.connected());
+  listener.reset();
+  EXPECT_EQ(RefusalIn(third.ReadToEnd()), "the game already has its second player");
+}
+
+TEST(HostListener, ChurnIsSummedUpInAtMostALineASecond) {
   Lines lines;
   std::string problem;
   auto listener = HostListener::Listen(0, Code("ABCD-2345"), kProgram, Quick(), lines.Say(), &problem);
   ASSERT_TRUE(listener) << problem;
-  const std::uint16_t port = listener->port();
-  for (int i = 1; i <= kWrongCodeLimit; ++i) {
-    std::unique_ptr<PeerLink> none;
-    ASSERT_EQ(listener->WaitForPlayer(0ms, &none), HostListener::Wait::Waiting) << i;
-    auto joiner = JoinHost("127.0.0.1", port, Code("ZZZZ-ZZZZ"), kProgram, Quick(), &problem);
-    EXPECT_FALSE(joiner);
-    EXPECT_EQ(problem, "the host refused: wrong join code");
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 2000; ++i) RawPeer gone(listener->port());
+  // Every one of them counted in a line once the summaries are out.
+  std::size_t counted = 0;
+  const Deadline deadline("the summaries of 2000 closed connections");
+  while (counted < 2000) {
+    ASSERT_TRUE(deadline.InTime()) << counted << "\n" << lines.All();
+    std::this_thread::sleep_for(10ms);
+    counted = 0;
+    const std::lock_guard lock(lines.mutex);
+    // A summary counts its number, a line about one connection one.
+    for (const std::string& line : lines.lines) {
+      const bool summary =
+          line.starts_with("refused ") && line.size() > 8 && std::isdigit(static_cast<unsigned char>(line[8]));
+      counted += summary ? std::stoul(line.substr(8)) : 1;
+    }
   }
-  std::unique_ptr<PeerLink> none;
-  EXPECT_EQ(listener->WaitForPlayer(1s, &none), HostListener::Wait::Closed);
-  EXPECT_NE(lines.All().find("no longer accepting players: 5 wrong join codes"), std::string::npos) << lines.All();
-  // Not even the right code gets in now.
-  auto late = JoinHost("127.0.0.1", port, Code("ABCD-2345"), kProgram, Quick(), &problem);
-  EXPECT_FALSE(late);
-  EXPECT_NE(problem.find("cannot connect"), std::string::npos) << problem;
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+  const std::string said = lines.All();
+  EXPECT_LE(std::count(said.begin(), said.end(), '\n'), seconds.count() + 2) << said;
 }
 
 TEST(JoinHost, SaysWhyItCannotJoin) {

@@ -97,7 +97,6 @@ void DoHost(const Line& line, std::string&) {
   while (true) {
     const auto wait = listener->WaitForPlayer(100ms, &link);
     if (wait == netplay::HostListener::Wait::Joined) break;
-    if (wait == netplay::HostListener::Wait::Closed) throw UsageError{"Host: no one joined"};
     if (std::chrono::steady_clock::now() > end) throw UsageError{"Host: no one joined in time"};
   }
   StartNetGame(netplay::Seat::Host, std::move(link), "Host");
