@@ -165,17 +165,29 @@ build() {
 # A sanitizer tree builds in the background at the lowest priority while the
 # suites before it run (they wait for windows and sound more than they
 # compute, and keep the processor whenever they need it); its suite waits
-# for it. start_build DIR BUILD-ARGUMENTS...; finish_build DIR.
+# for it. The second tree starts as soon as the first is built (--after),
+# not when the first tree's suites are done: the processor the suites leave
+# goes to building all the time.
+# start_build [--after DIR] DIR BUILD-ARGUMENTS...; finish_build DIR.
 declare -A build_jobs
 start_build() {
+  local after=
+  if [ "$1" = --after ]; then
+    after=$2
+    shift 2
+  fi
   local dir=$1
   mkdir -p "$dir"
-  rm -f "$dir/build.time"
+  rm -f "$dir/build.time" "$dir/build.status"
   (
     renice -n 19 -p "$BASHPID" >/dev/null
+    if [ -n "$after" ]; then
+      while [ ! -e "$after/build.status" ]; do sleep 1; done
+    fi
     exec 9>&2
     status=0
     { time { build "$@" 2>&9 9>&- || status=$?; }; } 2>"$dir/build.time"
+    echo "$status" >"$dir/build.status"
     exit "$status"
   ) >"$dir/build.out" 2>&1 &
   build_jobs[$dir]=$!
@@ -280,6 +292,8 @@ without_aslr=(setarch "$(uname -m)" -R)
 run_suite "build" build build "${plain_build[@]}"
 run_suite "headless programs link no host library" needs build scripts/check-links.sh build
 start_build build-tsan -DTERRIVOX_SANITIZE=thread "${sanitizer_build[@]}" -- "${sanitizer_targets[@]}"
+start_build --after build-tsan build-asan -DTERRIVOX_SANITIZE="address;undefined" "${sanitizer_build[@]}" -- \
+  "${sanitizer_targets[@]}"
 # One at a time: the X11 unit tests share the one display.
 test_suite "unit and end-to-end tests" \
   needs build with_display ctest --test-dir build --output-on-failure --no-tests=error
@@ -293,7 +307,6 @@ test_suite "hostile network peers" needs build tests/net/hostile_peer.sh build
 test_suite "installing and the Debian package" needs build tests/e2e/package_e2e.sh build
 
 run_suite "build with thread sanitizer" finish_build build-tsan
-start_build build-asan -DTERRIVOX_SANITIZE="address;undefined" "${sanitizer_build[@]}" -- "${sanitizer_targets[@]}"
 test_suite "unit tests under thread sanitizer" \
   needs build-tsan google_tests with_display "${without_aslr[@]}" -- build-tsan/tests/terrivox_tests \
   build-tsan/tests/terrivox_desktop_tests
