@@ -4,9 +4,10 @@
 # Usage: scripts/install-deps.sh [build|test|fuzz|bench]
 #   build  the game, the console and the icon tool (what CMake looks for)
 #   test   build, plus what scripts/test.sh runs: Google Test and Benchmark,
-#          Xvfb with Mesa's software OpenGL, openbox, and the tools of the
+#          Xvfb with Mesa's software OpenGL, openbox, the tools of the
 #          installing test (desktop-file-validate, identify, groff, cpack's
-#          dpkg-shlibdeps and file)
+#          dpkg-shlibdeps and file), and ccache, which keeps compiled objects
+#          between runs and clones
 #   fuzz   build, plus clang and the sanitizer runtime of the clang installed
 #          (scripts/run-fuzz.sh)
 #   bench  test, plus xdotool (bench/idle_process.sh)
@@ -32,6 +33,7 @@ test_packages=(
   libgtest-dev libbenchmark-dev libxtst-dev
   xvfb xauth xfonts-base libgl1-mesa-dri openbox
   imagemagick desktop-file-utils groff-base dpkg-dev file
+  ccache
 )
 bench_packages=(xdotool)
 

@@ -28,9 +28,10 @@ seed '\x06\x05\x00\x00\x00\x00\x00\x00\x00\x00\x00[&] [!] [\\  \\] _#' strings
 
 # The console's line interpreter. New inputs go to build-fuzz/corpus; the
 # kept regression corpus in the repository seeds the run. To keep what a run
-# found, merge it into the repository's corpus (only inputs that add
-# coverage are copied):
-#   build-fuzz/tests/fuzz/console_lines_fuzz -merge=1 tests/fuzz/corpus/console_lines build-fuzz/corpus/console_lines
+# found, merge it into the repository's corpus (only inputs that reach a
+# code edge none of the kept ones reaches are copied: -use_counters=0 leaves
+# out the hit counts, which would keep nearly every input):
+#   build-fuzz/tests/fuzz/console_lines_fuzz -merge=1 -use_counters=0 tests/fuzz/corpus/console_lines build-fuzz/corpus/console_lines
 console_corpus=build-fuzz/corpus/console_lines
 mkdir -p "$console_corpus"
 ./build-fuzz/tests/fuzz/console_lines_fuzz -max_total_time="$seconds" -timeout=30 -max_len=512 \
@@ -48,7 +49,7 @@ cp tests/fuzz/keyboard_cases/* "$corpus"/
 
 # Replay files. The kept corpus in tests/fuzz/corpus/replay_files seeds the
 # run and runs in the unit tests; to keep what a run found:
-#   build-fuzz/tests/fuzz/replay_file_fuzz -merge=1 tests/fuzz/corpus/replay_files build-fuzz/corpus/replay_files
+#   build-fuzz/tests/fuzz/replay_file_fuzz -merge=1 -use_counters=0 tests/fuzz/corpus/replay_files build-fuzz/corpus/replay_files
 cmake --build build-fuzz -j2 --target replay_file_fuzz
 replay_corpus=build-fuzz/corpus/replay_files
 mkdir -p "$replay_corpus" build-fuzz/findings
@@ -58,7 +59,7 @@ mkdir -p "$replay_corpus" build-fuzz/findings
 # The network play's message reader: any stream a peer might send. The kept
 # corpus (tests/fuzz/corpus/net_messages, replayed by the unit tests) seeds
 # the run; to keep what a run found:
-#   build-fuzz/tests/fuzz/net_messages_fuzz -merge=1 tests/fuzz/corpus/net_messages build-fuzz/corpus/net_messages
+#   build-fuzz/tests/fuzz/net_messages_fuzz -merge=1 -use_counters=0 tests/fuzz/corpus/net_messages build-fuzz/corpus/net_messages
 cmake --build build-fuzz -j2 --target net_messages_fuzz
 net_corpus=build-fuzz/corpus/net_messages
 mkdir -p "$net_corpus" build-fuzz/findings

@@ -10,15 +10,54 @@
 # Each build folder is configured with every option it needs, whatever an
 # earlier configuration left in it (scripts/run.sh builds in build-game/).
 # A suite that runs no test fails, and so does one whose build failed.
+#
+# A test suite that passed before with the very same sources, this script
+# and the same installed packages is not run again (the builds always are):
+# it says so, and the table at the end marks it. --all runs every suite.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+
+rerun_all=0
+case "${1:-}" in
+  --all) rerun_all=1 ;;
+  "") ;;
+  *)
+    echo "usage: $0 [--all]" >&2
+    exit 2
+    ;;
+esac
 
 scripts/install-deps.sh test || exit 1
 
 jobs=$(nproc)
+
+# Compiler caching: ccache (installed above) keeps every object it compiled,
+# so that a tree built again from the same sources, in this clone or
+# another, takes the objects instead of compiling them. Paths under the
+# repository are hashed relative to it (CCACHE_BASEDIR) and the build
+# folder's own path is left out (CCACHE_NOHASHDIR), so clones at other paths
+# share the objects; the precompiled headers are cached too (CCACHE_SLOPPINESS:
+# the sources use no __DATE__ or __TIME__). The cache is ccache's own
+# (CCACHE_DIR, by default ~/.cache/ccache); each setting given in the
+# environment is kept.
+launcher=(-DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER=)
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+  export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+fi
 passed=0
 failed=0
 failures=()
+
+# The end's table: a line per build and per suite, with its wall-clock time
+# and the CPU time of everything it started (user and system).
+summary=()
+# note_time NAME WALL USER SYSTEM [REMARK]
+note_time() {
+  summary+=("$(printf '%6s s  (CPU %5s s user, %4s s system)  %s%s' "$2" "$3" "$4" "$1" "${5:+ ($5)}")")
+}
 
 # Runs a suite and says how long it took: wall-clock time, and the CPU time
 # of everything it started.
@@ -26,15 +65,72 @@ run_suite() {
   local name=$1
   shift
   echo "=== $name"
-  local status=0
-  local TIMEFORMAT="--- $name: %0R s (CPU: %0U s user, %0S s system)"
-  time { "$@" || status=$?; }
+  local status=0 times
+  times=$(mktemp)
+  # The command's own error output goes where the script's goes (9); the
+  # time's goes to the file.
+  { time { "$@" 2>&9 9>&- || status=$?; }; } 2>"$times"
+  local wall user system
+  read -r wall user system <"$times"
+  rm -f "$times"
+  echo "--- $name: $wall s (CPU: $user s user, $system s system)"
+  note_time "$name" "$wall" "$user" "$system"
   if [ "$status" -eq 0 ]; then
     passed=$((passed + 1))
   else
     failed=$((failed + 1))
     failures+=("$name")
   fi
+}
+TIMEFORMAT='%0R %0U %0S'
+exec 9>&2
+
+# What the suites' results depend on, as one hash: the commit, every change
+# to it (this script's too) and every file not yet in git, the installed
+# packages, the kernel and the sanitizer options. Empty outside a git
+# checkout: then every suite runs.
+sources_state() {
+  git rev-parse --is-inside-work-tree >/dev/null 2>&1 || return 0
+  {
+    git rev-parse HEAD
+    git diff HEAD --binary
+    git ls-files -z --others --exclude-standard | xargs -0 -r sha256sum
+    dpkg-query -W -f='${db:Status-Abbrev} ${Package} ${Version}\n' | grep '^ii'
+    uname -srm
+    env | grep -E '^(ASAN|TSAN|UBSAN|LSAN)_OPTIONS=' | sort
+  } | sha256sum | cut -d' ' -f1
+}
+# A suite's pass is kept as a file in build/passed/, holding the state.
+passes=build/passed
+pass_file() { echo "$passes/$(printf '%s' "$1" | sha256sum | cut -c1-16)"; }
+
+# test_suite NAME COMMAND...: run_suite, unless the suite passed before with
+# the same state (and the trees it needs built this time).
+test_suite() {
+  local name=$1 pass
+  pass=$(pass_file "$name")
+  if [ "$rerun_all" -eq 0 ] && [ -n "$state" ] && [ "$(cat "$pass" 2>/dev/null)" = "$state" ] && needs_built "${@:2}"; then
+    echo "=== $name"
+    echo "--- $name: passed before with the same sources; not run again (--all runs it)"
+    note_time "$name" 0 0 0 "passed before with the same sources, not run again"
+    passed=$((passed + 1))
+    return 0
+  fi
+  rm -f "$pass"
+  local before=$failed
+  run_suite "$@"
+  if [ "$failed" -eq "$before" ] && [ -n "$state" ]; then
+    mkdir -p "$passes"
+    echo "$state" >"$pass"
+  fi
+}
+
+# needs_built [needs DIR]... COMMAND: whether every tree named is built.
+needs_built() {
+  while [ "${1:-}" = needs ]; do
+    [ -n "${built[$2]:-}" ] || return 1
+    shift 2
+  done
 }
 
 # The build folders whose build succeeded.
@@ -69,23 +165,44 @@ build() {
 # A sanitizer tree builds in the background at the lowest priority while the
 # suites before it run (they wait for windows and sound more than they
 # compute, and keep the processor whenever they need it); its suite waits
-# for it. start_build DIR BUILD-ARGUMENTS...; finish_build DIR.
+# for it. The second tree starts as soon as the first is built (--after),
+# not when the first tree's suites are done: the processor the suites leave
+# goes to building all the time.
+# start_build [--after DIR] DIR BUILD-ARGUMENTS...; finish_build DIR.
 declare -A build_jobs
 start_build() {
+  local after=
+  if [ "$1" = --after ]; then
+    after=$2
+    shift 2
+  fi
   local dir=$1
   mkdir -p "$dir"
+  rm -f "$dir/build.time" "$dir/build.status"
   (
     renice -n 19 -p "$BASHPID" >/dev/null
-    TIMEFORMAT="built in %0R s (CPU: %0U s user, %0S s system)"
-    time build "$@"
+    if [ -n "$after" ]; then
+      while [ ! -e "$after/build.status" ]; do sleep 1; done
+    fi
+    exec 9>&2
+    status=0
+    { time { build "$@" 2>&9 9>&- || status=$?; }; } 2>"$dir/build.time"
+    echo "$status" >"$dir/build.status"
+    exit "$status"
   ) >"$dir/build.out" 2>&1 &
   build_jobs[$dir]=$!
 }
+# The suite that waits for a background build counts only the wait; the
+# build's own time goes into the table as well.
 finish_build() {
-  local status=0
+  local status=0 wall user system
   wait "${build_jobs[$1]}" || status=$?
   unset "build_jobs[$1]"
   cat "$1/build.out"
+  if read -r wall user system <"$1/build.time"; then
+    echo "built in $wall s (CPU: $user s user, $system s system), in the background"
+    note_time "build in $1/, in the background" "$wall" "$user" "$system"
+  fi
   [ "$status" -eq 0 ] && built[$1]=1
   return "$status"
 }
@@ -149,6 +266,7 @@ google_tests() {
 # The end-to-end tests start an Xvfb of their own for each test.
 with_display() { xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"; }
 
+state=$(sources_state)
 run_suite "includes follow the layers" scripts/check-includes.sh
 # Sanitizer builds: the unit tests, and the real program end to end.
 # Mesa's software OpenGL, libX11 and freeglut are not built with the thread
@@ -159,9 +277,9 @@ export ASAN_OPTIONS=detect_leaks=1
 export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/e2e/tsan.supp"
 # Every option each tree needs, named: a tree configured before (by hand or
 # by another command) keeps whatever its cache holds otherwise.
-plain_build=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERRIVOX_TESTS=ON -DTERRIVOX_BENCHMARKS=ON
+plain_build=("${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERRIVOX_TESTS=ON -DTERRIVOX_BENCHMARKS=ON
   -DTERRIVOX_WERROR=ON -DTERRIVOX_SANITIZE= -DTERRIVOX_FUZZ=OFF)
-sanitizer_build=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -DNDEBUG"
+sanitizer_build=("${launcher[@]}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -DNDEBUG"
   -DCMAKE_C_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" -DTERRIVOX_TESTS=ON -DTERRIVOX_BENCHMARKS=OFF
   -DTERRIVOX_WERROR=OFF -DTERRIVOX_FUZZ=OFF)
 sanitizer_targets=(terrivox_tests terrivox_desktop_tests terrivox_e2e_tests terrivox_audio_e2e_tests terrivox_net_tests
@@ -174,38 +292,42 @@ without_aslr=(setarch "$(uname -m)" -R)
 run_suite "build" build build "${plain_build[@]}"
 run_suite "headless programs link no host library" needs build scripts/check-links.sh build
 start_build build-tsan -DTERRIVOX_SANITIZE=thread "${sanitizer_build[@]}" -- "${sanitizer_targets[@]}"
+start_build --after build-tsan build-asan -DTERRIVOX_SANITIZE="address;undefined" "${sanitizer_build[@]}" -- \
+  "${sanitizer_targets[@]}"
 # One at a time: the X11 unit tests share the one display.
-run_suite "unit and end-to-end tests" \
+test_suite "unit and end-to-end tests" \
   needs build with_display ctest --test-dir build --output-on-failure --no-tests=error
 # Short forms of the stress scripts (the long forms are in the README): the
 # close request at drawn moments, and a key flood with a little long play.
-run_suite "closes at any moment" needs build tests/e2e/close_anytime.sh build 10 1
-run_suite "key flood and long play, short form" needs build tests/e2e/key_flood.sh build 5000 2000 1
+test_suite "closes at any moment" needs build tests/e2e/close_anytime.sh build 10 1
+test_suite "key flood and long play, short form" needs build tests/e2e/key_flood.sh build 5000 2000 1
 # A network host against wrong codes and versions, broken frames, garbage and silence.
-run_suite "hostile network peers" needs build tests/net/hostile_peer.sh build
+test_suite "hostile network peers" needs build tests/net/hostile_peer.sh build
 # cmake --install and the Debian package, installed and started (apt-get: root or sudo).
-run_suite "installing and the Debian package" needs build tests/e2e/package_e2e.sh build
+test_suite "installing and the Debian package" needs build tests/e2e/package_e2e.sh build
 
 run_suite "build with thread sanitizer" finish_build build-tsan
-start_build build-asan -DTERRIVOX_SANITIZE="address;undefined" "${sanitizer_build[@]}" -- "${sanitizer_targets[@]}"
-run_suite "unit tests under thread sanitizer" \
+test_suite "unit tests under thread sanitizer" \
   needs build-tsan google_tests with_display "${without_aslr[@]}" -- build-tsan/tests/terrivox_tests \
   build-tsan/tests/terrivox_desktop_tests
-run_suite "end-to-end tests under thread sanitizer" \
+test_suite "end-to-end tests under thread sanitizer" \
   needs build-tsan google_tests "${without_aslr[@]}" -- build-tsan/tests/terrivox_e2e_tests \
   build-tsan/tests/terrivox_audio_e2e_tests build-tsan/tests/terrivox_net_tests
-run_suite "closes at any moment under thread sanitizer" \
+test_suite "closes at any moment under thread sanitizer" \
   needs build needs build-tsan tests/e2e/close_anytime.sh build-tsan 4 3
 
 run_suite "build with address and undefined-behaviour sanitizers" finish_build build-asan
-run_suite "unit tests under address and undefined-behaviour sanitizers" \
+test_suite "unit tests under address and undefined-behaviour sanitizers" \
   needs build-asan google_tests with_display -- build-asan/tests/terrivox_tests build-asan/tests/terrivox_desktop_tests
-run_suite "end-to-end tests under address and undefined-behaviour sanitizers" \
+test_suite "end-to-end tests under address and undefined-behaviour sanitizers" \
   needs build-asan google_tests -- build-asan/tests/terrivox_e2e_tests build-asan/tests/terrivox_audio_e2e_tests \
   build-asan/tests/terrivox_net_tests
-run_suite "closes at any moment under address and undefined-behaviour sanitizers" \
+test_suite "closes at any moment under address and undefined-behaviour sanitizers" \
   needs build needs build-asan tests/e2e/close_anytime.sh build-asan 4 2
 
+echo
+echo "Times (wall-clock, and the CPU time of what each started):"
+printf '  %s\n' "${summary[@]}"
 echo
 if [ "$failed" -gt 0 ]; then
   printf 'failed: %s\n' "${failures[@]}"
