@@ -48,10 +48,13 @@ void DrawBlock(ScreenImage& page, const BlockView& block, std::int64_t px, std::
   const std::int64_t endRow = std::min<std::int64_t>(block.height, page.height - py);
   const auto colorMask = static_cast<std::uint8_t>(page.colorMask);
   for (std::int64_t r = firstRow; r < endRow; ++r) {
-    const std::uint8_t* planes = block.rows + static_cast<std::size_t>(r) * 4 * block.planeBytes;
+    const std::uint8_t* plane0 = block.rows + static_cast<std::size_t>(r) * 4 * block.planeBytes;
+    const std::uint8_t* plane1 = plane0 + block.planeBytes;
+    const std::uint8_t* plane2 = plane1 + block.planeBytes;
+    const std::uint8_t* plane3 = plane2 + block.planeBytes;
     PixelByte* row = page.pixels + static_cast<std::size_t>(py + r) * page.width;
     for (std::int64_t i = firstColumn; i < endColumn; ++i) {
-      const std::uint8_t source = BlockRowPixel(planes, block.planeBytes, static_cast<std::uint64_t>(i));
+      const std::uint8_t source = PlanarPixel(plane0, plane1, plane2, plane3, i);
       if (masked && source == mask) continue;
       Combine<Action>(row[px + i], source, colorMask);
     }

@@ -56,14 +56,14 @@ inline BlockShape BlockHeaderShape(const std::uint8_t* buffer) {
 // B: the bytes of one plane of a pixel row of a block `width` wide.
 inline std::size_t BlockPlaneBytes(std::uint64_t width) { return static_cast<std::size_t>((width + 7) / 8); }
 
-// The colour of pixel i of a block's pixel row: the row's four planes of
-// `planeBytes` each, plane 0 first, from `row`.
-inline std::uint8_t BlockRowPixel(const std::uint8_t* row, std::size_t planeBytes, std::uint64_t i) {
+// The colour of pixel i of a block's pixel row, from the row's four planes
+// (plane 0 holds the colour's bit value 1).
+inline std::uint8_t PlanarPixel(const std::uint8_t* plane0, const std::uint8_t* plane1, const std::uint8_t* plane2,
+                                const std::uint8_t* plane3, std::int64_t i) {
   const auto at = static_cast<std::size_t>(i >> 3);
   const int shift = 7 - static_cast<int>(i & 7);
-  return static_cast<std::uint8_t>(((row[at] >> shift) & 1) | (((row[at + planeBytes] >> shift) & 1) << 1) |
-                                   (((row[at + 2 * planeBytes] >> shift) & 1) << 2) |
-                                   (((row[at + 3 * planeBytes] >> shift) & 1) << 3));
+  return static_cast<std::uint8_t>(((plane0[at] >> shift) & 1) | (((plane1[at] >> shift) & 1) << 1) |
+                                   (((plane2[at] >> shift) & 1) << 2) | (((plane3[at] >> shift) & 1) << 3));
 }
 
 // The colour of pixel (i, j) of the block in `buffer`: i below the width and
@@ -71,7 +71,8 @@ inline std::uint8_t BlockRowPixel(const std::uint8_t* row, std::size_t planeByte
 // says.
 inline std::uint8_t BlockPixel(const std::uint8_t* buffer, std::uint32_t i, std::uint32_t j) {
   const std::size_t planeBytes = BlockPlaneBytes(BlockHeaderShape(buffer).width);
-  return BlockRowPixel(buffer + kBlockHeaderBytes + std::size_t{j} * 4 * planeBytes, planeBytes, i);
+  const std::uint8_t* row = buffer + kBlockHeaderBytes + std::size_t{j} * 4 * planeBytes;
+  return PlanarPixel(row, row + planeBytes, row + 2 * planeBytes, row + 3 * planeBytes, i);
 }
 
 // Copies the inclusive rectangle (x1, y1)–(x2, y2), corners in any order,
