@@ -43,7 +43,8 @@ void PenTone() { Tone(1450, 1); }
 bool RefusedAtEdge(int side, const std::string& key) {
   GameState& g = Game();
   SideState& mover = g.sides[side];
-  const EdgeVerdict edge = EdgeTest(KeyCharacter(key), mover.cursorX, mover.cursorY, g.fieldOffsetX, g.fieldOffsetY);
+  const EdgeVerdict edge =
+      EdgeTest(KeyCharacter(key), mover.cursorX, mover.cursorY, g.fieldOffsetX, g.fieldOffsetY);
   if (!edge.refused) return false;
   if (edge.jumpAxis != EdgeAxis::None) {
     ToggleCursor(side);

@@ -147,7 +147,7 @@ class NetSession {
   std::uint32_t index_ = 0;                  // inputs given to the game
   std::optional<std::uint32_t> decidedFor_;  // the input whose wait was decided last
   Seat source_ = Seat::Host;
-  std::uint32_t lastFlushes_ = 0;  // the game's flush count at the wait decided last
+  std::uint32_t lastFlushes_ = 0;
   bool idle_ = false;  // the program waits with nothing to type
   std::deque<Keystroke> kept_;
   std::deque<Message> inbound_;  // the source's keys and timer readings

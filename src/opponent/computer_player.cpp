@@ -47,7 +47,9 @@ std::vector<int> SidePositions(int low, int high, int acrossLow, int acrossHigh,
 
 // The fuel of the side's next turn at its present territory (without the
 // second mover's bonus of the early turns).
-double NextTurnFuel(const Turn& turn) { return static_cast<double>(game::TerritoryFuel(turn.territory, turn.costs)); }
+double NextTurnFuel(const Turn& turn) {
+  return static_cast<double>(game::TerritoryFuel(turn.territory, turn.costs));
+}
 
 struct Candidate {
   Outline outline;

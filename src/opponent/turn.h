@@ -64,10 +64,10 @@ struct Costs {
 };
 
 struct Turn {
-  int side = 0;            // 0 Green, 1 Red
+  int side = 0;                          // 0 Green, 1 Red
   std::uint8_t own = game::kGreenColor;  // the side's colour
   std::uint8_t enemy = game::kRedColor;  // the opponent's colour
-  int cursorX = 0;         // the cursor block's position
+  int cursorX = 0;                       // the cursor block's position
   int cursorY = 0;
   float fuel = 0;
   bool penDown = false;

@@ -29,7 +29,8 @@ Typist::Typist(std::unique_ptr<Player> green, std::unique_ptr<Player> red, Typis
 }
 
 bool Typist::ComputersTurn(const game::StageView& stage) const {
-  return stage.started && game::IsTurnStage(stage.stage) && stage.side >= 0 && stage.side <= 1 && PlaysSide(stage.side);
+  return stage.started && game::IsTurnStage(stage.stage) && stage.side >= 0 && stage.side <= 1 &&
+         PlaysSide(stage.side);
 }
 
 std::optional<TypistKey> Typist::KeyForWait() {

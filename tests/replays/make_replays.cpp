@@ -252,8 +252,8 @@ void LongBattle(const std::string& path, int test, int greenLimit, const LanePla
   }
   const int passed = VictoryTest();
   std::printf("turns %g, green %.1f, red %.1f, won by %s with test %d\n", Game().turnNumber - 1,
-              Game().sides[kGreen].territory, Game().sides[kRed].territory, Game().Winner() == kGreen ? "green" : "red",
-              passed);
+              Game().sides[kGreen].territory, Game().sides[kRed].territory,
+              Game().Winner() == kGreen ? "green" : "red", passed);
   if (passed != test) Fail("the battle was won by test " + std::to_string(passed));
   script.Keys(" ");  // past "Game over", at the play-again question
   Finish(path);
