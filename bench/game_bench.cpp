@@ -32,7 +32,7 @@ using namespace game;
 class Battle {
  public:
   explicit Battle(benchmark::State& state) {
-    if (!StartBattle(machine_) || Game().firstMover != 1) {
+    if (!StartBattle(machine_) || Game().FirstMover() != kGreen) {
       state.SkipWithError("the game did not reach a battle with Green moving first");
       return;
     }

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,7 +115,7 @@ void WritePicture(const std::string& path) {
 }
 
 struct Battle {
-  int winner = 0;  // 1 Green, 2 Red, 0 unfinished
+  std::optional<int> winner;  // the winning side; none while unfinished
   int turns = 0;
   double cpuSeconds = 0;
   bool failed = false;
@@ -141,7 +142,7 @@ Battle PlayBattle(std::unique_ptr<Player> green, std::unique_ptr<Player> red, bo
     const int turn = static_cast<int>(game::ViewGame().turnNumber);
     battle.turns = std::max(battle.turns, turn - 1);
     if (stage.stage == game::Stage::EndBattle) {
-      battle.winner = static_cast<int>(game::ViewGame().winner);
+      battle.winner = game::ViewGame().Winner();
       break;
     }
     if (turn > mostTurns) break;
@@ -234,14 +235,14 @@ int Run(int argc, char** argv) {
       ++failed;
       continue;
     }
-    if (battle.winner == 0) {
+    if (!battle.winner) {
       std::printf("battle %d unfinished after %d turns\n", i, battle.turns);
       ++unfinished;
       continue;
     }
     turns.push_back(battle.turns);
-    ++winsByColour[battle.winner - 1];
-    const bool aWon = (battle.winner == 1) == aIsGreen;
+    ++winsByColour[*battle.winner];
+    const bool aWon = (*battle.winner == game::kGreen) == aIsGreen;
     ++wins[aWon ? 0 : 1];
   }
   double turnSum = 0;

@@ -5,6 +5,7 @@
 
 #include "game/game_drawing.h"
 #include "game/game_flow.h"
+#include "game/colors.h"
 #include "game/game_state.h"
 #include "game/statements.h"
 #include "numbers/numeric_conversion.h"
@@ -106,8 +107,8 @@ void BuildBlocks() {
     ArraySlice block;
     Statement statement;
   };
-  const ColouredCell cells[] = {{4, Slice(g.redCell), kBlocks.redCell},
-                                {2, Slice(g.greenCell), kBlocks.greenCell}};
+  const ColouredCell cells[] = {{kRedColor, Slice(g.redCell), kBlocks.redCell},
+                                {kGreenColor, Slice(g.greenCell), kBlocks.greenCell}};
   for (const ColouredCell& cell : cells) {
     DrawBox(0, 0, 2, 2, cell.colour);
     FillFrom(1, 1, cell.colour);
@@ -200,11 +201,11 @@ Jump SetUpBattle() {
   PutCopy(32, 1, Slice(g.viewerFrame));
   Done(kSetUp.viewer);
   const float r = NextRandom(0, 0);
-  g.firstMover = r < 0.5f ? 1 : 2;
+  g.firstMover = StoredSide(r < 0.5f ? kGreen : kRed);
   Done(kSetUp.firstMover);
   DrawBoard();
   Done(kSetUp.board);
-  return {Stage::StartTurn, g.firstMover == 2 ? kRed : kGreen};
+  return {Stage::StartTurn, *g.FirstMover()};
 }
 
 }  // namespace terrivox::game

@@ -38,7 +38,7 @@ Jump EndBattle() {
   PrintAt(9, 16, "Battle ends,   Wins.");
   Done(kEndBattle.message);
   // The winner's cursor shape stands in the three-space gap of the line.
-  PutExclusiveOr(223, 64, CursorBlock(g.winner == 1 ? kGreen : kRed));
+  PutExclusiveOr(223, 64, CursorBlock(g.Winner().value_or(kRed)));
   Done(kEndBattle.winnerShape);
   PrintAt(8, 16, "                    ");
   Done(kEndBattle.clearAbove);

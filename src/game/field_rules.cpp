@@ -1,5 +1,9 @@
 #include "game/field_rules.h"
 
+#include <string_view>
+
+#include "game/game_keys.h"
+
 namespace terrivox::game {
 
 namespace {
@@ -10,6 +14,8 @@ constexpr Heading kHeadings[] = {
     {'R', 1, 0, 0, -1, 'D', 'U', 'L'},
     {'D', 0, 1, 1, 0, 'L', 'R', 'U'},
 };
+
+bool IsOneOf(char key, std::string_view keys) { return key != '\0' && keys.find(key) != std::string_view::npos; }
 
 }  // namespace
 
@@ -33,6 +39,23 @@ bool WinsAtTurnStart(float mine, float theirs) {
          (filled > 85 && singleLead > 1.2f) ||
          (filled > 95 && (t + margin) / (o + margin) > 1);
   // clang-format on
+}
+
+EdgeVerdict EdgeTest(char key, float x, float y, float fieldOffsetX, float fieldOffsetY) {
+  const EdgeVerdict refused{true};
+  if (IsOneOf(key, "471") && x < kCursorLeftEdge + 1) return refused;
+  if (IsLetter(key, 'L') && x < kCursorLeftEdge + 11) return {true, EdgeAxis::X, kCursorLeftEdge};
+  if (IsOneOf(key, "693") && x > fieldOffsetX + (kCursorRightEdge - 1)) return refused;
+  if (IsLetter(key, 'R') && x > fieldOffsetX + (kCursorRightEdge - 11)) {
+    return {true, EdgeAxis::X, fieldOffsetX + kCursorRightEdge};
+  }
+  if (IsOneOf(key, "879") && y < kCursorTopEdge + 1) return refused;
+  if (IsLetter(key, 'U') && y < kCursorTopEdge + 14) return {true, EdgeAxis::Y, kCursorTopEdge};
+  if (IsOneOf(key, "213") && y > fieldOffsetY + (kCursorBottomEdge - 1)) return refused;
+  if (IsLetter(key, 'D') && y > fieldOffsetY + (kCursorBottomEdge - 12)) {
+    return {true, EdgeAxis::Y, fieldOffsetY + kCursorBottomEdge};
+  }
+  return {};
 }
 
 }  // namespace terrivox::game

@@ -2,8 +2,10 @@
 // The game's rules over a field of pixels, as functions of the pixels and
 // the variables they work on: the paint check's search and outline walk,
 // the cost of a pen-down step and its connection rule, the territory count
-// and the victory tests. The game runs them on its page with its statement
-// checks between statements; a player may run them on a copy of the field.
+// and the victory tests; and the rules of a turn over the game's variables:
+// the edge tests of a key and the fuel of a turn. The game runs them on its
+// page with its statement checks between statements; a player may run them
+// on a copy of the field.
 //
 // A pixel source is any callable `float(float x, float y)` that answers the
 // colour index at (x, y), or -1 off the page. A pass hook is a callable
@@ -11,6 +13,7 @@
 
 #include <string>
 
+#include "game/colors.h"
 #include "numbers/numeric_conversion.h"
 
 namespace terrivox::game {
@@ -179,7 +182,7 @@ bool JoinsStraight(const Pixels& pixelAt, float x, float y, float own) {
 
 // --- The territory count ---
 
-// Counts the sampling points of colour 2 and of colour 4 into `green` and
+// Counts the sampling points of Green's and of Red's colour into `green` and
 // `red` (which the caller has set): x 10 to fieldOffsetX + 310 step 4, each
 // column top to bottom, y 40 to fieldOffsetY + 190 step 3.
 template <class Pixels, class Pass>
@@ -188,8 +191,8 @@ void CountSamplingPoints(const Pixels& pixelAt, float fieldOffsetX, float fieldO
   for (float x = 10; x <= fieldOffsetX + 310; x += 4) {
     for (float y = 40; y <= fieldOffsetY + 190; y += 3) {
       const float c = pixelAt(x, y);
-      if (c == 2) green += 1;
-      if (c == 4) red += 1;
+      if (c == kGreenColor) green += 1;
+      if (c == kRedColor) red += 1;
       pass();
     }
   }
@@ -209,5 +212,57 @@ inline float TerritoryFigure(float territory) {
 // The victory tests at the start of a turn: `mine` is the moving side's
 // territory, `theirs` the opponent's.
 bool WinsAtTurnStart(float mine, float theirs);
+
+// --- The fuel of a turn ---
+
+// The fuel a side's territory earns a turn: the territory times
+// `fuelPerPercent`, stored in single and floored, plus `baseFuel` (`rates`
+// has the game's fields of those names).
+template <class Rates>
+Extended TerritoryFuel(float territory, const Rates& rates) {
+  const float share = static_cast<float>(static_cast<Extended>(territory) * rates.fuelPerPercent);
+  return FloorValue(share) + rates.baseFuel;
+}
+
+// The fuel a side receives at the start of its turn, granted while the
+// game's turn count is `turnNumber` (before the count goes up): the
+// territory's fuel, and 3 more at counts 2 and 4 (the second mover's first
+// two turns).
+template <class Rates>
+float TurnFuel(float territory, float turnNumber, const Rates& rates) {
+  Extended fuel = TerritoryFuel(territory, rates);
+  if (turnNumber == 2) fuel += 3;
+  if (turnNumber == 4) fuel += 3;
+  return static_cast<float>(fuel);
+}
+
+// --- The edge tests of a key ---
+
+// Where the edge tests keep the cursor block (its top left pixel), with
+// the field's offsets 0: a quick move refused near an edge jumps it there.
+constexpr float kCursorLeftEdge = 1;
+constexpr float kCursorRightEdge = 312;
+constexpr float kCursorTopEdge = 31;
+constexpr float kCursorBottomEdge = 192;
+
+enum class EdgeAxis { None, X, Y };
+
+// What the edge tests make of a key: `refused`, and for a refused quick
+// move the cursor's jump to the edge (its `jumpAxis` coordinate becomes
+// `jumpTo`).
+struct EdgeVerdict {
+  bool refused = false;
+  EdgeAxis jumpAxis = EdgeAxis::None;
+  float jumpTo = 0;
+
+  bool operator==(const EdgeVerdict&) const = default;
+};
+
+// The key loop's edge tests, in its order, for the key's character with
+// the cursor block at (x, y): a keypad step past the edge is refused; a
+// quick move (L, R, U, D in either case) is refused, and jumps to the edge,
+// within 10 pixels of the left or right edge, 13 of the top, 11 of the
+// bottom.
+EdgeVerdict EdgeTest(char key, float x, float y, float fieldOffsetX, float fieldOffsetY);
 
 }  // namespace terrivox::game

@@ -22,6 +22,19 @@ enum class Stage {
   AskPlayAgain,     // AskPlayAgain
 };
 
+// The stages of a turn: the moving side's keys drive them. The routine is
+// outside a turn in every other stage.
+constexpr bool IsTurnStage(Stage stage) {
+  switch (stage) {
+    case Stage::StartTurn:
+    case Stage::ShowFuel:
+    case Stage::KeyLoop:
+    case Stage::DrawStep:
+    case Stage::EndTurn: return true;
+    default: return false;
+  }
+}
+
 struct Jump {
   Stage stage;
   int side = 0;  // the moving side, for the stages of a turn

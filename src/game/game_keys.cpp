@@ -2,6 +2,7 @@
 
 #include "display/read_keys.h"
 #include "frame/low_memory.h"
+#include "game/game_view.h"
 #include "game/statements.h"
 
 namespace terrivox::game {
@@ -23,6 +24,7 @@ void FlushTypeAhead() {
   SetSegment(0, 1);
   Done(kFlush.segment);
   PokeByte(1050, PeekByte(1052));
+  PublishFlush();
   Done(kFlush.discard);
 }
 

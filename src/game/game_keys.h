@@ -12,11 +12,11 @@ std::string ReadOneKey();
 // The first character of a key, 0 for none.
 inline char KeyCharacter(const std::string& key) { return key.empty() ? '\0' : key[0]; }
 
+// The character is the letter in either case.
+inline bool IsLetter(char k, char upper) { return k == upper || k == static_cast<char>(upper - 'A' + 'a'); }
+
 // The key is the letter in either case.
-inline bool IsLetterKey(const std::string& key, char upper) {
-  const char k = KeyCharacter(key);
-  return k == upper || k == static_cast<char>(upper - 'A' + 'a');
-}
+inline bool IsLetterKey(const std::string& key, char upper) { return IsLetter(KeyCharacter(key), upper); }
 
 // SetSegment(0), then the keyboard buffer's head = its tail: every key typed
 // ahead is discarded, and the next read waits for a new key.

@@ -13,11 +13,11 @@ GameState& Game() { return state; }
 
 void ClearVariables() { state = GameState{}; }
 
-float OwnColor(int side) { return side == kGreen ? state.greenColor : state.redColor; }
+float OwnColor(int side) { return state.ColorOf(side); }
 
 float OpponentColor(int side) { return OwnColor(Opponent(side)); }
 
-ArraySlice CursorBlock(int side) { return side == kGreen ? Slice(state.crossCursor) : Slice(state.boxCursor); }
+ArraySlice CursorBlock(int side) { return Slice(const_cast<BlockArray<81>&>(state.CursorOf(side))); }
 
 ArraySlice IconBlock(int side) { return side == kGreen ? Slice(state.greenIcon) : Slice(state.redIcon); }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "screen/array_slice.h"
@@ -21,6 +22,16 @@ constexpr int kRed = 1;
 // The other side of a side.
 constexpr int Opponent(int side) { return 1 - side; }
 
+// A side as the variables `firstMover` and `winner` store it: 1 Green,
+// 2 Red (0 none).
+constexpr float StoredSide(int side) { return static_cast<float>(side + 1); }
+// The side a stored value names, if any.
+constexpr std::optional<int> SideOfStored(float stored) {
+  if (stored == StoredSide(kGreen)) return kGreen;
+  if (stored == StoredSide(kRed)) return kRed;
+  return std::nullopt;
+}
+
 // The per-side variables.
 struct SideState {
   float cursorX = 0;  // cursor block position; the pen draws at (cursorX + 3, cursorY + 3)
@@ -29,6 +40,8 @@ struct SideState {
   float penOn = 0;      // 1 while the pen is down
   float territory = 0;  // percentage of the sampling points in the side's colour
   std::string lastKey;  // the last key read in the side's turn
+
+  bool PenDown() const { return penOn == 1; }
 
   bool operator==(const SideState&) const = default;
 };
@@ -88,6 +101,14 @@ struct GameState {
   BlockArray<41> greenIcon{}, redIcon{};
   BlockArray<51> greenPenBar{}, redPenBar{};
   BlockArray<21> greenTurnBox{}, redTurnBox{};
+
+  // --- Typed readings of the stored values ---
+  float ColorOf(int side) const { return side == kGreen ? greenColor : redColor; }
+  // The side's cursor block: CrossCursor for Green, BoxCursor for Red.
+  const BlockArray<81>& CursorOf(int side) const { return side == kGreen ? crossCursor : boxCursor; }
+  // The battle's first mover once drawn, its winner once won.
+  std::optional<int> FirstMover() const { return SideOfStored(firstMover); }
+  std::optional<int> Winner() const { return SideOfStored(winner); }
 
   bool operator==(const GameState&) const = default;
 };

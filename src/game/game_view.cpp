@@ -7,11 +7,14 @@ namespace terrivox::game {
 namespace {
 
 // 0 before the first stage; else 1 + the stage, and the side from bit 8.
+// And the count of the game's flushes of typed-ahead keys.
 struct PublishedStage {
   std::atomic<std::uint32_t> packed{0};
+  std::atomic<std::uint32_t> flushes{0};
 };
 MachineRecord<PublishedStage> publishedRecord;
 constexpr std::atomic<std::uint32_t>& published = publishedRecord->packed;
+constexpr std::atomic<std::uint32_t>& flushes = publishedRecord->flushes;
 
 }  // namespace
 
@@ -42,18 +45,17 @@ std::string_view StageName(Stage stage) {
 
 void PublishStage(Jump jump) {
   const auto stage = static_cast<std::uint32_t>(jump.stage) + 1;
-  std::uint32_t side = static_cast<std::uint32_t>(jump.side);
-  switch (jump.stage) {
-    case Stage::StartTurn:
-    case Stage::ShowFuel:
-    case Stage::KeyLoop:
-    case Stage::DrawStep:
-    case Stage::EndTurn: break;
-    default:
-      // Outside a turn: the side that moved last.
-      side = published.load(std::memory_order_relaxed) >> 8;
-  }
+  // Outside a turn: the side that moved last.
+  const std::uint32_t side = IsTurnStage(jump.stage) ? static_cast<std::uint32_t>(jump.side)
+                                                     : published.load(std::memory_order_relaxed) >> 8;
   published.store(stage | side << 8, std::memory_order_release);
+}
+
+std::uint32_t TypeAheadFlushes() { return flushes.load(std::memory_order_acquire); }
+
+void PublishFlush() {
+  // Only the program thread writes the count.
+  flushes.store(flushes.load(std::memory_order_relaxed) + 1, std::memory_order_release);
 }
 
 }  // namespace terrivox::game

@@ -34,4 +34,13 @@ std::string_view StageName(Stage stage);
 // Called by the stage loop before each stage; any thread may read it.
 void PublishStage(Jump jump);
 
+// How many times the game has flushed the keys typed ahead of it
+// (FlushTypeAhead, game_keys.h) since the machine's reset: whoever keeps
+// keys for the game drops them where this count has moved, wherever the
+// game's flushes stand. Any thread.
+std::uint32_t TypeAheadFlushes();
+
+// Called by FlushTypeAhead on the program thread.
+void PublishFlush();
+
 }  // namespace terrivox::game

@@ -2,6 +2,7 @@
 
 #include "game/game_drawing.h"
 #include "game/game_keys.h"
+#include "game/colors.h"
 #include "game/game_state.h"
 #include "game/statements.h"
 
@@ -56,9 +57,9 @@ void RefreshHelpViewer(int side) {
       const float sample = g.viewerSamples[++n];
       const float cellX = static_cast<float>(33 + 4 * i);
       const float cellY = static_cast<float>(2 + 4 * j);
-      if (sample == 2) PutCopy(cellX, cellY, Slice(g.greenCell));
-      if (sample == 0) PutCopy(cellX, cellY, Slice(g.blackCell));
-      if (sample == 4) PutCopy(cellX, cellY, Slice(g.redCell));
+      if (sample == kGreenColor) PutCopy(cellX, cellY, Slice(g.greenCell));
+      if (sample == kBlackColor) PutCopy(cellX, cellY, Slice(g.blackCell));
+      if (sample == kRedColor) PutCopy(cellX, cellY, Slice(g.redCell));
       Done(kViewer.cell);
     }
   }

@@ -3,6 +3,7 @@
 // the end of the turn and the pen.
 
 #include "game/cursor_moves.h"
+#include "game/field_rules.h"
 #include "game/game_drawing.h"
 #include "game/game_flow.h"
 #include "game/game_keys.h"
@@ -36,43 +37,18 @@ constexpr auto kKeyLoop = NumberStatements(kKeyLoopStatements, [](StatementNumbe
 void EdgeTone() { Tone(300, 3); }
 void PenTone() { Tone(1450, 1); }
 
-bool IsOneOf(const std::string& key, std::string_view keys) {
-  const char k = KeyCharacter(key);
-  return k != '\0' && keys.find(k) != std::string_view::npos;
-}
-
-// The edge tests in their order. A refused key plays the edge tone; a
+// The edge tests (field_rules.h). A refused key plays the edge tone; a
 // refused quick move also jumps the cursor to the edge (erase, set, draw).
 // Answers true when the key was refused.
 bool RefusedAtEdge(int side, const std::string& key) {
   GameState& g = Game();
   SideState& mover = g.sides[side];
-  const float x = mover.cursorX;
-  const float y = mover.cursorY;
-  float* jumpAxis = nullptr;
-  float jumpTo = 0;
-  bool refused = false;
-  if (IsOneOf(key, "471") && x < 2) {
-    refused = true;
-  } else if (IsLetterKey(key, 'L') && x < 12) {
-    refused = true, jumpAxis = &mover.cursorX, jumpTo = 1;
-  } else if (IsOneOf(key, "693") && x > g.fieldOffsetX + 311) {
-    refused = true;
-  } else if (IsLetterKey(key, 'R') && x > g.fieldOffsetX + 301) {
-    refused = true, jumpAxis = &mover.cursorX, jumpTo = g.fieldOffsetX + 312;
-  } else if (IsOneOf(key, "879") && y < 32) {
-    refused = true;
-  } else if (IsLetterKey(key, 'U') && y < 45) {
-    refused = true, jumpAxis = &mover.cursorY, jumpTo = 31;
-  } else if (IsOneOf(key, "213") && y > g.fieldOffsetY + 191) {
-    refused = true;
-  } else if (IsLetterKey(key, 'D') && y > g.fieldOffsetY + 180) {
-    refused = true, jumpAxis = &mover.cursorY, jumpTo = g.fieldOffsetY + 192;
-  }
-  if (!refused) return false;
-  if (jumpAxis != nullptr) {
+  const EdgeVerdict edge =
+      EdgeTest(KeyCharacter(key), mover.cursorX, mover.cursorY, g.fieldOffsetX, g.fieldOffsetY);
+  if (!edge.refused) return false;
+  if (edge.jumpAxis != EdgeAxis::None) {
     ToggleCursor(side);
-    *jumpAxis = jumpTo;
+    (edge.jumpAxis == EdgeAxis::X ? mover.cursorX : mover.cursorY) = edge.jumpTo;
     ToggleCursor(side);
     Done(kKeyLoop.jumpToEdge);
   }
@@ -97,7 +73,7 @@ Jump KeyLoop(int side) {
     ToggleHelpViewer();
     return again;
   }
-  if (mover.penOn == 1 && KeyCharacter(key) != ' ') return {Stage::DrawStep, side};
+  if (mover.PenDown() && KeyCharacter(key) != ' ') return {Stage::DrawStep, side};
   CursorMove move;
   if (MoveOfKey(KeyCharacter(key), &move)) {
     ToggleCursor(side);

@@ -2,6 +2,7 @@
 
 #include "display/presentation.h"
 #include "game/game_flow.h"
+#include "game/colors.h"
 #include "game/game_state.h"
 #include "game/statements.h"
 #include "screen/screen_mode.h"
@@ -49,9 +50,9 @@ void OpenGame() {
   g.screenMaxX = 319;
   g.screenMaxY = 199;
   g.frameColor = 22;
-  g.redColor = 4;
+  g.redColor = kRedColor;
   g.promptFrameColor = 12;
-  g.greenColor = 2;
+  g.greenColor = kGreenColor;
   g.fieldOffsetX = 0;
   g.fieldOffsetY = 0;
   Done(kOpening.constants);

@@ -34,7 +34,7 @@ void CountTerritory() {
 bool CheckVictory(int side) {
   GameState& g = Game();
   const bool won = WinsAtTurnStart(g.sides[side].territory, g.sides[Opponent(side)].territory);
-  if (won) g.winner = static_cast<float>(side + 1);
+  if (won) g.winner = StoredSide(side);
   Done(kVictoryTests);
   return won;
 }

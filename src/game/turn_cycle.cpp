@@ -58,17 +58,6 @@ constexpr auto kFigures = NumberStatements(kPanelFigureStatements, [](StatementN
 
 void TurnTone() { Tone(1800, 4); }
 
-// The fuel a side receives at the start of its turn, by the side's
-// territory and the turn number (the second mover's bonus in turns 2 and 4).
-float TurnFuel(int side) {
-  const GameState& g = Game();
-  const float share = static_cast<float>(static_cast<Extended>(g.sides[side].territory) * g.fuelPerPercent);
-  Extended fuel = FloorValue(share) + g.baseFuel;
-  if (g.turnNumber == 2) fuel += 3;
-  if (g.turnNumber == 4) fuel += 3;
-  return static_cast<float>(fuel);
-}
-
 // The side's fuel figure on its panel row: seven spaces from column 17, then
 // the figure from column 18.
 void ShowFuelFigure(int side) {
@@ -98,7 +87,7 @@ Jump StartTurn(int side) {
   Done(kStartTurn.icon);
   CountTerritory();
   Done(kStartTurn.count);
-  g.sides[side].fuel = TurnFuel(side);
+  g.sides[side].fuel = TurnFuel(g.sides[side].territory, g.turnNumber, g);
   g.turnNumber = static_cast<float>(static_cast<Extended>(g.turnNumber) + 1);
   Done(kStartTurn.fuel);
   if (side == kGreen) {

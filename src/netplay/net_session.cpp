@@ -39,14 +39,8 @@ constexpr std::chrono::seconds kLeaveGrace{1};
 }  // namespace
 
 Seat SourceOf(const game::StageView& stage) {
-  switch (stage.stage) {
-    case game::Stage::StartTurn:
-    case game::Stage::ShowFuel:
-    case game::Stage::KeyLoop:
-    case game::Stage::DrawStep:
-    case game::Stage::EndTurn: return stage.side == game::kGreen ? Seat::Host : Seat::Joiner;
-    default: return Seat::Host;
-  }
+  if (!game::IsTurnStage(stage.stage)) return Seat::Host;
+  return stage.side == game::kGreen ? Seat::Host : Seat::Joiner;
 }
 
 std::string ScreensDifferText(std::uint32_t turn) {
@@ -82,16 +76,12 @@ void NetSession::Start() {
 
 void NetSession::Decide() {
   decidedFor_ = index_;
-  const game::StageView stage = game::CurrentStage();
-  const game::GameState& g = game::ViewGame();
-  source_ = SourceOf(stage);
-  // Where the game has just emptied its typed-ahead keys, the kept ones go
-  // too: a turn began (its start flushes), the battle's end message, and
-  // the close-up viewer's refresh before every key of a turn.
-  const auto turnCount = static_cast<std::int64_t>(g.turnNumber);
-  const bool flushed = turnCount != lastTurnCount_ || stage.stage == game::Stage::EndBattle ||
-                       (stage.stage == game::Stage::KeyLoop && g.helpViewerOn != 0);
-  lastTurnCount_ = turnCount;
+  source_ = SourceOf(game::CurrentStage());
+  // Where the game has emptied its typed-ahead keys since the last wait,
+  // the kept ones go too.
+  const std::uint32_t flushes = game::TypeAheadFlushes();
+  const bool flushed = flushes != lastFlushes_;
+  lastFlushes_ = flushes;
   if (source_ != seat_ || flushed) {
     droppedKeys_ += static_cast<std::uint32_t>(kept_.size());
     kept_.clear();

@@ -17,9 +17,8 @@
 // The person's keystrokes never reach the key queue directly: the key gate
 // keeps them (at most 15, like the key queue) while this machine is the
 // source and drops them otherwise; the session drops the kept ones where
-// the game itself would have flushed them (a turn's start, the end of a
-// battle, the close-up viewer's refresh) and wherever the other machine is
-// the source. The timer reading that seeds a battle's first mover is the
+// the game itself flushed them (its count of flushes, game_view.h) and
+// wherever the other machine is the source. The timer reading that seeds a battle's first mover is the
 // host's: its time of day travels to the joining machine's timer.
 //
 // When the other machine goes (its program ended, the connection failed, or
@@ -148,7 +147,7 @@ class NetSession {
   std::uint32_t index_ = 0;                  // inputs given to the game
   std::optional<std::uint32_t> decidedFor_;  // the input whose wait was decided last
   Seat source_ = Seat::Host;
-  std::int64_t lastTurnCount_ = 0;
+  std::uint32_t lastFlushes_ = 0;
   bool idle_ = false;  // the program waits with nothing to type
   std::deque<Keystroke> kept_;
   std::deque<Message> inbound_;  // the source's keys and timer readings

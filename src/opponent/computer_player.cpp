@@ -5,6 +5,8 @@
 #include <cmath>
 #include <functional>
 
+#include "game/field_rules.h"
+
 namespace terrivox::opponent {
 
 namespace {
@@ -43,8 +45,11 @@ std::vector<int> SidePositions(int low, int high, int acrossLow, int acrossHigh,
   return positions;
 }
 
-// The fuel of the side's next turn at its present territory.
-double NextTurnFuel(float territory) { return 40 + std::floor(territory * 2.5); }
+// The fuel of the side's next turn at its present territory (without the
+// second mover's bonus of the early turns).
+double NextTurnFuel(const Turn& turn) {
+  return static_cast<double>(game::TerritoryFuel(turn.territory, turn.costs));
+}
 
 struct Candidate {
   Outline outline;
@@ -78,7 +83,7 @@ bool ComputerPlayer::ChooseOutline(Playout& playout, Outline* chosen) {
   const Turn& turn = playout.turn();
   sums_.Build(playout.field(), turn.own, turn.enemy);
   const double fuel = playout.fuel();
-  const double nextFuel = NextTurnFuel(turn.territory);
+  const double nextFuel = NextTurnFuel(turn);
   const Field& field = playout.field();
   const std::uint8_t own = turn.own;
   const std::vector<int> xs = SidePositions(kCentreMinX, kCentreMaxX, kCentreMinY, kCentreMaxY,

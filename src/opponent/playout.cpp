@@ -1,27 +1,12 @@
 #include "opponent/playout.h"
 
 #include <cstdlib>
-#include <string_view>
 
 #include "game/cursor_moves.h"
 #include "game/field_rules.h"
+#include "game/game_keys.h"
 
 namespace terrivox::opponent {
-
-namespace {
-
-// The cursor block's limits as the key loop's edge tests keep them (the
-// game's field offsets are 0).
-constexpr int kBlockMinX = 1;
-constexpr int kBlockMaxX = 312;
-constexpr int kBlockMinY = 31;
-constexpr int kBlockMaxY = 192;
-
-bool IsOneOf(char key, std::string_view keys) { return keys.find(key) != std::string_view::npos; }
-
-char Upper(char key) { return key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : key; }
-
-}  // namespace
 
 char StepKey(int dx, int dy) {
   static constexpr char kKeys[3][3] = {{'7', '8', '9'}, {'4', '5', '6'}, {'1', '2', '3'}};
@@ -48,6 +33,11 @@ int FillBoundedBy(Field& field, int x, int y, std::uint8_t colour, std::vector<s
 
 Playout::Playout(Turn& turn) : turn_(turn) {}
 
+game::EdgeVerdict Playout::Edge(char key) const {
+  return game::EdgeTest(key, static_cast<float>(turn_.cursorX), static_cast<float>(turn_.cursorY),
+                        turn_.costs.fieldOffsetX, turn_.costs.fieldOffsetY);
+}
+
 void Playout::Note(char key) {
   plan_.push_back({key, true, turn_.cursorX, turn_.cursorY, turn_.fuel, turn_.penDown});
 }
@@ -57,17 +47,13 @@ bool Playout::Press(char key) {
   Note(key);
   int& x = turn_.cursorX;
   int& y = turn_.cursorY;
-  const char k = Upper(key);
-  // The edge tests, in the key loop's order.
-  if (IsOneOf(key, "471") && x < kBlockMinX + 1) return true;
-  if (k == 'L' && x < kBlockMinX + 11) return x = kBlockMinX, true;
-  if (IsOneOf(key, "693") && x > kBlockMaxX - 1) return true;
-  if (k == 'R' && x > kBlockMaxX - 11) return x = kBlockMaxX, true;
-  if (IsOneOf(key, "879") && y < kBlockMinY + 1) return true;
-  if (k == 'U' && y < kBlockMinY + 14) return y = kBlockMinY, true;
-  if (IsOneOf(key, "213") && y > kBlockMaxY - 1) return true;
-  if (k == 'D' && y > kBlockMaxY - 12) return y = kBlockMaxY, true;
-  if (k == 'H') return true;
+  const game::EdgeVerdict edge = Edge(key);
+  if (edge.refused) {
+    if (edge.jumpAxis == game::EdgeAxis::X) x = static_cast<int>(edge.jumpTo);
+    if (edge.jumpAxis == game::EdgeAxis::Y) y = static_cast<int>(edge.jumpTo);
+    return true;
+  }
+  if (game::IsLetter(key, 'H')) return true;
   game::CursorMove move;
   const bool moves = game::MoveOfKey(key, &move);
   if (turn_.penDown && key != ' ') {
@@ -79,7 +65,7 @@ bool Playout::Press(char key) {
     y += static_cast<int>(move.dy);
     return true;
   }
-  if (k == 'P') {
+  if (game::IsLetter(key, 'P')) {
     game::OutlineWalk walk;
     walk.walkStepLimit = turn_.costs.walkStepLimit;
     lastFill_ = 0;
@@ -89,7 +75,7 @@ bool Playout::Press(char key) {
     }
     return true;
   }
-  if (k == 'Q' || key == '^') {
+  if (game::IsLetter(key, 'Q') || key == '^') {
     over_ = true;
     return true;
   }
@@ -134,16 +120,14 @@ bool Playout::MoveTo(int x, int y) {
     const int dx = x - centreX();
     const int dy = y - centreY();
     if (dx == 0 && dy == 0) return true;
-    const int bx = turn_.cursorX;
-    const int by = turn_.cursorY;
     char key;
-    if (dx <= -10 && bx >= kBlockMinX + 11) {
+    if (dx <= -10 && !Edge('L').refused) {
       key = 'L';
-    } else if (dx >= 10 && bx <= kBlockMaxX - 11) {
+    } else if (dx >= 10 && !Edge('R').refused) {
       key = 'R';
-    } else if (dy <= -10 && by >= kBlockMinY + 14) {
+    } else if (dy <= -10 && !Edge('U').refused) {
       key = 'U';
-    } else if (dy >= 10 && by <= kBlockMaxY - 12) {
+    } else if (dy >= 10 && !Edge('D').refused) {
       key = 'D';
     } else {
       key = StepKey((dx > 0) - (dx < 0), (dy > 0) - (dy < 0));

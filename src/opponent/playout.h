@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/field_rules.h"
 #include "opponent/turn.h"
 
 namespace terrivox::opponent {
@@ -62,6 +63,8 @@ class Playout {
 
  private:
   void Note(char key);
+  // The game's edge tests of the key at the cursor's place now.
+  game::EdgeVerdict Edge(char key) const;
   bool DrawStep(int dx, int dy);
   void Fill(int x, int y);
 

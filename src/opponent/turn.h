@@ -6,20 +6,24 @@
 #include <array>
 #include <cstdint>
 
+#include "game/colors.h"
+#include "game/field_rules.h"
+
 namespace terrivox::opponent {
 
 constexpr int kPageWidth = 320;
 constexpr int kPageHeight = 200;
 
-// Where the centre of a cursor may stand: the cursor block keeps to x 1 to
-// 312 and y 31 to 192, and its centre is 3 pixels in and down.
-constexpr int kCentreMinX = 4;
-constexpr int kCentreMaxX = 315;
-constexpr int kCentreMinY = 34;
-constexpr int kCentreMaxY = 195;
+// Where the centre of a cursor may stand: the edge tests keep the cursor
+// block to x 1 to 312 and y 31 to 192, and its centre is 3 pixels in and
+// down.
 constexpr int kCentreOffset = 3;
+constexpr int kCentreMinX = static_cast<int>(game::kCursorLeftEdge) + kCentreOffset;
+constexpr int kCentreMaxX = static_cast<int>(game::kCursorRightEdge) + kCentreOffset;
+constexpr int kCentreMinY = static_cast<int>(game::kCursorTopEdge) + kCentreOffset;
+constexpr int kCentreMaxY = static_cast<int>(game::kCursorBottomEdge) + kCentreOffset;
 
-constexpr std::uint8_t kBlack = 0;
+constexpr std::uint8_t kBlack = game::kBlackColor;
 
 // A copy of the page's pixels. As a pixel source of the game's rules it
 // answers -1 off the page, as the page does.
@@ -44,21 +48,26 @@ class Field {
   std::array<std::uint8_t, kPageWidth * kPageHeight> pixels_{};
 };
 
-// The game's step costs and walk limit, as its constants hold them (the
-// field names are the game's, so the game's rules read them directly).
+// The game's constants its rules of a turn read: the step costs, the walk
+// limit, the fuel rates and the field's offsets, as the game holds them
+// (the field names are the game's, so the game's rules read them directly).
 struct Costs {
   float blackCost = 1;
   float ownCost = 0;
   float enemyCost = 1.5f;
   float diagonalFactor = 1.41421354f;
   float walkStepLimit = 16000;
+  float fuelPerPercent = 2.5f;
+  float baseFuel = 40;
+  float fieldOffsetX = 0;
+  float fieldOffsetY = 0;
 };
 
 struct Turn {
-  int side = 0;            // 0 Green, 1 Red
-  std::uint8_t own = 2;    // the side's colour
-  std::uint8_t enemy = 4;  // the opponent's colour
-  int cursorX = 0;         // the cursor block's position
+  int side = 0;                          // 0 Green, 1 Red
+  std::uint8_t own = game::kGreenColor;  // the side's colour
+  std::uint8_t enemy = game::kRedColor;  // the opponent's colour
+  int cursorX = 0;                       // the cursor block's position
   int cursorY = 0;
   float fuel = 0;
   bool penDown = false;

@@ -6,23 +6,12 @@ namespace terrivox::opponent {
 
 namespace {
 
-bool IsTurnStage(game::Stage stage) {
-  switch (stage) {
-    case game::Stage::StartTurn:
-    case game::Stage::ShowFuel:
-    case game::Stage::KeyLoop:
-    case game::Stage::DrawStep:
-    case game::Stage::EndTurn: return true;
-    default: return false;
-  }
-}
-
 // The game shows the state the plan expected before this key.
 bool Expected(const PlannedKey& key, const game::SideState& side) {
   if (!key.checked) return true;
   return key.cursorX == static_cast<int>(std::lround(side.cursorX)) &&
          key.cursorY == static_cast<int>(std::lround(side.cursorY)) && key.fuel == side.fuel &&
-         key.penDown == (side.penOn == 1);
+         key.penDown == side.PenDown();
 }
 
 KeyKind KindOf(char key) {
@@ -40,7 +29,8 @@ Typist::Typist(std::unique_ptr<Player> green, std::unique_ptr<Player> red, Typis
 }
 
 bool Typist::ComputersTurn(const game::StageView& stage) const {
-  return stage.started && IsTurnStage(stage.stage) && stage.side >= 0 && stage.side <= 1 && PlaysSide(stage.side);
+  return stage.started && game::IsTurnStage(stage.stage) && stage.side >= 0 && stage.side <= 1 &&
+         PlaysSide(stage.side);
 }
 
 std::optional<TypistKey> Typist::KeyForWait() {
@@ -102,7 +92,7 @@ TypistKey Typist::KeyOfTurn(int side) {
     return {key, KindOf(key)};
   }
   // Nothing more planned: the turn ends, the pen raised first.
-  if (mover.penOn == 1) return {' ', KeyKind::Play};
+  if (mover.PenDown()) return {' ', KeyKind::Play};
   return {'^', KeyKind::EndTurn};
 }
 

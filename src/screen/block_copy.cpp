@@ -14,8 +14,6 @@ namespace {
 constexpr std::int64_t kLargestSide = 65'535;  // the header's 16-bit fields
 constexpr std::uint8_t kPlaneColours = 15;     // four planes
 
-std::uint64_t PlaneRowBytes(std::uint64_t width) { return (width + 7) / 8; }
-
 // The layout of a block inside its buffer.
 struct BlockView {
   std::uint8_t* rows;  // first plane byte of the top row
@@ -56,11 +54,7 @@ void DrawBlock(ScreenImage& page, const BlockView& block, std::int64_t px, std::
     const std::uint8_t* plane3 = plane2 + block.planeBytes;
     PixelByte* row = page.pixels + static_cast<std::size_t>(py + r) * page.width;
     for (std::int64_t i = firstColumn; i < endColumn; ++i) {
-      const std::size_t at = static_cast<std::size_t>(i >> 3);
-      const int shift = 7 - static_cast<int>(i & 7);
-      const auto source =
-          static_cast<std::uint8_t>(((plane0[at] >> shift) & 1) | (((plane1[at] >> shift) & 1) << 1) |
-                                    (((plane2[at] >> shift) & 1) << 2) | (((plane3[at] >> shift) & 1) << 3));
+      const std::uint8_t source = PlanarPixel(plane0, plane1, plane2, plane3, i);
       if (masked && source == mask) continue;
       Combine<Action>(row[px + i], source, colorMask);
     }
@@ -70,7 +64,7 @@ void DrawBlock(ScreenImage& page, const BlockView& block, std::int64_t px, std::
 }  // namespace
 
 std::uint64_t BlockBufferBytes(std::uint32_t width, std::uint32_t height) {
-  return kBlockHeaderBytes + 4 * PlaneRowBytes(width) * height;
+  return kBlockHeaderBytes + 4 * std::uint64_t{BlockPlaneBytes(width)} * height;
 }
 
 void GetBlock(float x1, float y1, float x2, float y2, ArraySlice buffer, std::uint32_t outside,
@@ -108,7 +102,7 @@ void GetBlock(float x1, float y1, float x2, float y2, ArraySlice buffer, std::ui
   out[1] = static_cast<std::uint8_t>(width >> 8);
   out[2] = static_cast<std::uint8_t>(height);
   out[3] = static_cast<std::uint8_t>(height >> 8);
-  const std::size_t planeBytes = PlaneRowBytes(static_cast<std::uint64_t>(width));
+  const std::size_t planeBytes = BlockPlaneBytes(static_cast<std::uint64_t>(width));
   const auto outsideColour = static_cast<std::uint8_t>(outside & kPlaneColours);
   std::uint8_t* rowOut = out + kBlockHeaderBytes;
   for (std::int64_t y = top; y <= bottom; ++y, rowOut += 4 * planeBytes) {
@@ -145,9 +139,9 @@ void PutBlock(float x, float y, ArraySlice buffer, std::int32_t action, std::uin
     RaiseError(kIllegalFunctionCall);
     return;
   }
-  const std::uint8_t* in = buffer.bytes;
-  const std::int64_t width = in[0] | (in[1] << 8);
-  const std::int64_t height = in[2] | (in[3] << 8);
+  const BlockShape shape = BlockHeaderShape(buffer.bytes);
+  const std::int64_t width = shape.width;
+  const std::int64_t height = shape.height;
   if (!(given & kPutMayReachOut) &&
       (px < 0 || py < 0 || px + width - 1 >= page.width || py + height - 1 >= page.height)) {
     RaiseError(kIllegalFunctionCall);
@@ -160,7 +154,7 @@ void PutBlock(float x, float y, ArraySlice buffer, std::int32_t action, std::uin
   const bool masked = (given & ~(kPutRelative | kPutMayReachOut)) != 0;
   const auto maskColour = static_cast<std::uint8_t>(mask & kPlaneColours);
   const BlockView block{buffer.bytes + kBlockHeaderBytes, width, height,
-                        static_cast<std::size_t>(PlaneRowBytes(static_cast<std::uint64_t>(width)))};
+                        BlockPlaneBytes(static_cast<std::uint64_t>(width))};
   switch (action) {
     case kPutExclusiveOr:
     case kPutExclusiveOrToo: DrawBlock<kPutExclusiveOr>(page, block, px, py, masked, maskColour); break;

@@ -42,6 +42,39 @@ constexpr std::size_t kBlockHeaderBytes = 4;
 // Bytes of the BlockBuffer of a w × h block.
 std::uint64_t BlockBufferBytes(std::uint32_t width, std::uint32_t height);
 
+// The block's width and height as the header of its BlockBuffer records
+// them (the buffer holds at least the header).
+struct BlockShape {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+inline BlockShape BlockHeaderShape(const std::uint8_t* buffer) {
+  return {static_cast<std::uint32_t>(buffer[0] | buffer[1] << 8),
+          static_cast<std::uint32_t>(buffer[2] | buffer[3] << 8)};
+}
+
+// B: the bytes of one plane of a pixel row of a block `width` wide.
+inline std::size_t BlockPlaneBytes(std::uint64_t width) { return static_cast<std::size_t>((width + 7) / 8); }
+
+// The colour of pixel i of a block's pixel row, from the row's four planes
+// (plane 0 holds the colour's bit value 1).
+inline std::uint8_t PlanarPixel(const std::uint8_t* plane0, const std::uint8_t* plane1, const std::uint8_t* plane2,
+                                const std::uint8_t* plane3, std::int64_t i) {
+  const auto at = static_cast<std::size_t>(i >> 3);
+  const int shift = 7 - static_cast<int>(i & 7);
+  return static_cast<std::uint8_t>(((plane0[at] >> shift) & 1) | (((plane1[at] >> shift) & 1) << 1) |
+                                   (((plane2[at] >> shift) & 1) << 2) | (((plane3[at] >> shift) & 1) << 3));
+}
+
+// The colour of pixel (i, j) of the block in `buffer`: i below the width and
+// j below the height of its header, the buffer as large as BlockBufferBytes
+// says.
+inline std::uint8_t BlockPixel(const std::uint8_t* buffer, std::uint32_t i, std::uint32_t j) {
+  const std::size_t planeBytes = BlockPlaneBytes(BlockHeaderShape(buffer).width);
+  const std::uint8_t* row = buffer + kBlockHeaderBytes + std::size_t{j} * 4 * planeBytes;
+  return PlanarPixel(row, row + planeBytes, row + 2 * planeBytes, row + 3 * planeBytes, i);
+}
+
 // Copies the inclusive rectangle (x1, y1)–(x2, y2), corners in any order,
 // into `buffer`. Pixels beyond the page take the outside colour when one is
 // given; without one the rectangle must lie on the page (else error 5). A

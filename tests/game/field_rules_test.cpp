@@ -1,6 +1,7 @@
 // The game's field rules run on a plain grid of pixels, as a player runs
 // them on its copy of the field: the paint check, the step cost and its
-// connection rule, the territory count.
+// connection rule, the territory count; and the rules of a turn a player
+// runs on its copy of the game's variables: the edge tests, the fuel.
 
 #include "game/field_rules.h"
 
@@ -140,6 +141,98 @@ TEST(FieldRules, TerritoryCountsTheGridOnly) {
   EXPECT_EQ(TerritoryPercent(1000, 3876), 25.799793f);
   EXPECT_EQ(TerritoryFigure(25.799793f), 25.7f);
   EXPECT_EQ(TerritoryFigure(100), 100.0f);
+}
+
+// Each edge test at its boundary, from both sides; the right and bottom
+// edges move with the field's offsets, the left and top ones do not.
+TEST(FieldRules, EdgeTestsAtTheirBoundaries) {
+  const EdgeVerdict pass{};
+  const EdgeVerdict refused{true};
+  struct Case {
+    char key;
+    float x, y;
+    float offsetX, offsetY;
+    EdgeVerdict verdict;
+  } cases[] = {
+      {'4', 2, 100, 0, 0, pass},
+      {'4', 1, 100, 0, 0, refused},
+      {'7', 1.5f, 100, 0, 0, refused},
+      {'1', 1, 100, 0, 0, refused},
+      {'L', 12, 100, 0, 0, pass},
+      {'L', 11, 100, 0, 0, {true, EdgeAxis::X, 1}},
+      {'l', 11, 100, 0, 0, {true, EdgeAxis::X, 1}},
+      {'6', 311, 100, 0, 0, pass},
+      {'6', 312, 100, 0, 0, refused},
+      {'9', 312, 100, 0, 0, refused},
+      {'3', 312, 100, 0, 0, refused},
+      {'6', 312, 100, 5, 0, pass},
+      {'R', 301, 100, 0, 0, pass},
+      {'r', 302, 100, 0, 0, {true, EdgeAxis::X, 312}},
+      {'R', 302, 100, 5, 0, pass},
+      {'R', 307, 100, 5, 0, {true, EdgeAxis::X, 317}},
+      {'8', 100, 32, 0, 0, pass},
+      {'8', 100, 31, 0, 0, refused},
+      {'9', 100, 31, 0, 0, refused},
+      {'7', 100, 31, 0, 0, refused},
+      {'U', 100, 45, 0, 0, pass},
+      {'u', 100, 44, 0, 0, {true, EdgeAxis::Y, 31}},
+      {'U', 100, 44, 0, 9, {true, EdgeAxis::Y, 31}},
+      {'2', 100, 191, 0, 0, pass},
+      {'2', 100, 192, 0, 0, refused},
+      {'1', 100, 192, 0, 0, refused},
+      {'3', 100, 192, 0, 0, refused},
+      {'2', 100, 192, 0, 3, pass},
+      {'D', 100, 180, 0, 0, pass},
+      {'d', 100, 181, 0, 0, {true, EdgeAxis::Y, 192}},
+      {'D', 100, 183, 0, 3, pass},
+      {'D', 100, 184, 0, 3, {true, EdgeAxis::Y, 195}},
+      // The order: a corner refuses the step before the quick move's jump.
+      {'7', 1, 31, 0, 0, refused},
+      {'L', 5, 40, 0, 0, {true, EdgeAxis::X, 1}},
+      // Keys no edge test looks at, at the corner.
+      {'5', 1, 31, 0, 0, pass},
+      {'P', 1, 31, 0, 0, pass},
+      {'\0', 1, 31, 0, 0, pass},
+  };
+  for (const Case& c : cases) {
+    const EdgeVerdict v = EdgeTest(c.key, c.x, c.y, c.offsetX, c.offsetY);
+    EXPECT_EQ(v, c.verdict) << "'" << c.key << "' at (" << c.x << ", " << c.y << ") with offsets " << c.offsetX
+                            << ", " << c.offsetY << ": refused " << v.refused << ", jump "
+                            << static_cast<int>(v.jumpAxis) << " to " << v.jumpTo;
+  }
+}
+
+// The fuel of a turn: the share is stored in single before the floor, and
+// the bonus comes at the turn counts 2 and 4 only.
+TEST(FieldRules, TurnFuelAtItsBoundaries) {
+  struct Rates {
+    float fuelPerPercent = 2.5f;
+    float baseFuel = 40;
+  } rates;
+  struct Case {
+    float territory;
+    float turnNumber;
+    float fuel;
+  } cases[] = {
+      {0, 1, 40},
+      {0, 2, 43},
+      {0, 3, 40},
+      {0, 4, 43},
+      {0, 5, 40},
+      {0.4f, 1, 41},
+      {0.39999998f, 1, 40},
+      {100, 1, 290},
+      {100, 4, 293},
+      // 2.8f is 2.79999995: the share 6.99999988 stored in single is 7.
+      {2.8f, 1, 47},
+      {2.8f, 2, 50},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TurnFuel(c.territory, c.turnNumber, rates), c.fuel)
+        << "territory " << c.territory << ", turn count " << c.turnNumber;
+  }
+  EXPECT_EQ(TerritoryFuel(2.8f, rates), 47);
+  EXPECT_EQ(TerritoryFuel(50, Rates{2, 10}), 110) << "the rates are the game's variables";
 }
 
 }  // namespace

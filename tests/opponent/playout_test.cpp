@@ -99,5 +99,33 @@ TEST(Playout, ReadTurnLiftsTheCursorOffTheCopy) {
   EXPECT_EQ(turn.fuel, 40);
 }
 
+// The game's constants travel with the turn: the rules a player runs on its
+// copy read them there.
+TEST(Playout, ReadTurnTakesTheGamesConstants) {
+  GameDriver driver;
+  ASSERT_EQ(driver.StartBattle(kGreen), Halt::AwaitingKey);
+  game::GameState& g = Game();
+  g.blackCost = 2;
+  g.ownCost = 0.5f;
+  g.enemyCost = 3;
+  g.diagonalFactor = 1.5f;
+  g.walkStepLimit = 900;
+  g.fuelPerPercent = 4;
+  g.baseFuel = 30;
+  g.fieldOffsetX = 7;
+  g.fieldOffsetY = 9;
+  Turn turn;
+  ASSERT_TRUE(ReadTurn(kGreen, &turn));
+  EXPECT_EQ(turn.costs.blackCost, 2);
+  EXPECT_EQ(turn.costs.ownCost, 0.5f);
+  EXPECT_EQ(turn.costs.enemyCost, 3);
+  EXPECT_EQ(turn.costs.diagonalFactor, 1.5f);
+  EXPECT_EQ(turn.costs.walkStepLimit, 900);
+  EXPECT_EQ(turn.costs.fuelPerPercent, 4);
+  EXPECT_EQ(turn.costs.baseFuel, 30);
+  EXPECT_EQ(turn.costs.fieldOffsetX, 7);
+  EXPECT_EQ(turn.costs.fieldOffsetY, 9);
+}
+
 }  // namespace
 }  // namespace terrivox::opponent

@@ -222,7 +222,7 @@ void OpenBattle(Script& script, int firstSide) {
 // Which victory test the winner's figures pass first, 0 for none.
 int VictoryTest() {
   const game::GameState& g = Game();
-  const int winner = static_cast<int>(g.winner) - 1;
+  const int winner = g.Winner().value_or(kGreen);
   const double t = g.sides[winner].territory, o = g.sides[1 - winner].territory;
   const double s = t + o;
   if (s > 40 && t / (o + 0.001) > 40) return 1;
@@ -240,7 +240,7 @@ void LongBattle(const std::string& path, int test, int greenLimit, const LanePla
   Record(path, driver);
   OpenBattle(script, kGreen);
   LanePlayer players[2] = {LanePlayer(kGreen, greenLimit), LanePlayer(kRed, greenLimit + 1)};
-  for (int turns = 0; Game().winner == 0; ++turns) {
+  for (int turns = 0; !Game().Winner(); ++turns) {
     if (turns > 2000) Fail("no side won in 2000 turns");
     const int side = Script::Fuel(kGreen) > 0 ? kGreen : kRed;
     if (side == kRed && redPasses) {
@@ -252,8 +252,8 @@ void LongBattle(const std::string& path, int test, int greenLimit, const LanePla
   }
   const int passed = VictoryTest();
   std::printf("turns %g, green %.1f, red %.1f, won by %s with test %d\n", Game().turnNumber - 1,
-              Game().sides[kGreen].territory, Game().sides[kRed].territory, Game().winner == 1 ? "green" : "red",
-              passed);
+              Game().sides[kGreen].territory, Game().sides[kRed].territory,
+              Game().Winner() == kGreen ? "green" : "red", passed);
   if (passed != test) Fail("the battle was won by test " + std::to_string(passed));
   script.Keys(" ");  // past "Game over", at the play-again question
   Finish(path);

@@ -76,6 +76,24 @@ TEST_F(BlockCopyTest, NinePixelsWideTakeTwoBytesPerPlane) {
   EXPECT_EQ(array.elements[3], kFiller);
 }
 
+// The block's reader, as a player reads the game's blocks: the shape and
+// every pixel of a block two bytes a plane wide, read back as copied.
+TEST_F(BlockCopyTest, BlockPixelReadsBackWhatGetBlockCopied) {
+  RandomPage(11);
+  Array array(40);
+  GetBlock(5, 7, 17, 12, array.slice(), 0, 0);
+  ASSERT_FALSE(ErrorPending());
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(array.elements.data());
+  const BlockShape shape = BlockHeaderShape(bytes);
+  ASSERT_EQ(shape.width, 13u);
+  ASSERT_EQ(shape.height, 6u);
+  for (std::uint32_t j = 0; j < shape.height; ++j) {
+    for (std::uint32_t i = 0; i < shape.width; ++i) {
+      EXPECT_EQ(BlockPixel(bytes, i, j), LoadByte(DrawingPage().pixels[(7 + j) * 320 + 5 + i])) << i << "," << j;
+    }
+  }
+}
+
 TEST_F(BlockCopyTest, BufferSizesAreChecked) {
   EXPECT_EQ(BlockBufferBytes(3, 3), 16u);
   EXPECT_EQ(BlockBufferBytes(29, 29), 468u);

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "console.h"
 #include "display/key_down_up.h"
@@ -125,7 +126,7 @@ void DoGameStatus(const Line&, std::string& output) {
   const game::StageView stage = game::CurrentStage();
   const game::GameState& g = game::ViewGame();
   const game::SideState& mover = g.sides[static_cast<std::size_t>(stage.side)];
-  const int winner = static_cast<int>(g.winner);
+  const std::optional<int> winner = g.Winner();
   output += "stage=" + std::string(game::StageName(stage.stage));
   output += " turn=" + std::to_string(static_cast<long>(g.turnNumber));
   output += std::string(" mover=") + SideName(stage.side);
@@ -134,8 +135,8 @@ void DoGameStatus(const Line&, std::string& output) {
             Figure(game::TerritoryFigure(g.sides[game::kRed].territory));
   output +=
       " cursor=" + std::to_string(std::lround(mover.cursorX)) + "," + std::to_string(std::lround(mover.cursorY));
-  output += std::string(" pen=") + (mover.penOn == 1 ? "down" : "up");
-  output += std::string(" winner=") + (winner == 1 ? "green" : winner == 2 ? "red" : "none") + "\n";
+  output += std::string(" pen=") + (mover.PenDown() ? "down" : "up");
+  output += std::string(" winner=") + (winner ? SideName(*winner) : "none") + "\n";
 }
 
 // What may run on the console's thread beside a waiting game: operations
