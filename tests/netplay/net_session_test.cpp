@@ -386,6 +386,8 @@ struct EndCase {
   std::chrono::milliseconds silence{30'000};  // of this machine's link
 };
 
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.what; }
+
 class NetSessionEnds : public NetSessionTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(NetSessionEnds, TheBoxNamesTheCauseAndWhereTheGameStands) {

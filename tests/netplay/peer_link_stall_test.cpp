@@ -103,6 +103,8 @@ struct StallCase {
   std::uint32_t keys;  // Key messages the host's game sends at once
 };
 
+void PrintTo(const StallCase& c, std::ostream* out) { *out << c.what; }
+
 class PeerLinkStall : public ::testing::TestWithParam<StallCase> {};
 
 TEST_P(PeerLinkStall, APeerThatStopsReadingEndsTheLinkAndNeverHoldsTheSender) {
