@@ -65,3 +65,14 @@ net_corpus=build-fuzz/corpus/net_messages
 mkdir -p "$net_corpus" build-fuzz/findings
 ./build-fuzz/tests/fuzz/net_messages_fuzz -max_total_time="$seconds" -timeout=5 -max_len=4096 \
   -artifact_prefix=build-fuzz/findings/net-messages- -print_final_stats=1 "$@" "$net_corpus" tests/fuzz/corpus/net_messages
+
+# The network session after a valid hello: scripts of the other machine's
+# well-formed messages against a hosting session on a headless machine. The
+# kept corpus (tests/fuzz/corpus/net_session, replayed by the unit tests)
+# seeds the run; to keep what a run found:
+#   build-fuzz/tests/fuzz/net_session_fuzz -merge=1 tests/fuzz/corpus/net_session build-fuzz/corpus/net_session
+cmake --build build-fuzz -j2 --target net_session_fuzz
+session_corpus=build-fuzz/corpus/net_session
+mkdir -p "$session_corpus" build-fuzz/findings
+./build-fuzz/tests/fuzz/net_session_fuzz -max_total_time="$seconds" -timeout=10 -max_len=256 -len_control=10 \
+  -artifact_prefix=build-fuzz/findings/net-session- -print_final_stats=1 "$@" "$session_corpus" tests/fuzz/corpus/net_session

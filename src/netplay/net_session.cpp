@@ -1,5 +1,6 @@
 #include "netplay/net_session.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "display/held_keys.h"
@@ -43,13 +44,53 @@ Seat SourceOf(const game::StageView& stage) {
   return stage.side == game::kGreen ? Seat::Host : Seat::Joiner;
 }
 
-std::string ScreensDifferText(std::uint32_t turn) {
-  return "The screens of the two machines differ at turn " + std::to_string(turn) + ".";
+namespace {
+
+// "30 seconds", "1 second", "0.25 seconds".
+std::string Seconds(std::chrono::milliseconds time) {
+  const auto ms = static_cast<std::uint64_t>(std::max<std::int64_t>(time.count(), 0));
+  std::string text = std::to_string(ms / 1000);
+  if (ms % 1000 != 0) {
+    std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
+    while (fraction.back() == '0') fraction.pop_back();
+    text += "." + fraction;
+  }
+  return text + (ms == 1000 ? " second" : " seconds");
+}
+
+}  // namespace
+
+std::string PeerEndText(const PeerEnd& end, std::string_view place) {
+  const std::string left = kPeerLeftText;
+  switch (end.why) {
+    case PeerGone::Left:
+    case PeerGone::Lost: return left;
+    case PeerGone::ScreensDiffer: return "The screens of the two machines differ " + std::string(place) + ".";
+    case PeerGone::Silent: return left + " Nothing came from the other machine for " + Seconds(end.silence) + ".";
+    case PeerGone::Stalled: return left + " The other machine stopped taking what this machine sends.";
+    case PeerGone::Broken: return left + " The other machine sent a message this game cannot read.";
+  }
+  return left;
+}
+
+std::string NetSession::PlaceText(const Place& place) {
+  const std::string battle = std::to_string(place.battle);
+  switch (place.stage) {
+    case game::Stage::Title: return "at the title page";
+    case game::Stage::AskInstructions: return "at the question about the instructions";
+    case game::Stage::Instructions: return "at the instructions";
+    case game::Stage::EndBattle: return "at the end of battle " + battle;
+    case game::Stage::AskPlayAgain: return "at the question to play again";
+    default:
+      if (place.battle == 0) return "at the start of a battle";
+      if (place.turn == 0) return "at the start of battle " + battle;
+      return "at battle " + battle + ", turn " + std::to_string(place.turn);
+  }
 }
 
 NetSession* ActiveSession() { return activeSession.load(std::memory_order_acquire); }
 
-NetSession::NetSession(Seat seat, std::unique_ptr<PeerLink> link, SessionOwner owner)
+NetSession::NetSession(Seat seat, std::unique_ptr<SessionLink> link, SessionOwner owner)
     : seat_(seat), link_(std::move(link)), owner_(std::move(owner)) {}
 
 NetSession::~NetSession() {
@@ -86,7 +127,10 @@ void NetSession::Decide() {
     droppedKeys_ += static_cast<std::uint32_t>(kept_.size());
     kept_.clear();
   }
-  if (const std::optional<replay::TurnStart> start = watch_.KeyRead(replay::CurrentGameMoment())) {
+  const std::optional<replay::TurnStart> start = watch_.KeyRead(replay::CurrentGameMoment());
+  const replay::TurnStart last = watch_.last();
+  place_ = {stage.stage, battles_, last.battle == battles_ ? last.turn : 0};
+  if (start) {
     const TurnHash turn{*start, index_, replay::VisiblePageHash()};
     turns_.push_back(turn);
     ownHashes_[index_] = turn;
@@ -99,13 +143,13 @@ bool NetSession::OnKeyWait() {
   std::unique_lock lock(mutex_);
   if (ending_ || farewell_) return false;
   if (decidedFor_ != index_) Decide();
-  if (disagreedAt_) return false;
+  if (parted_) return false;
   if (source_ != seat_) {
     if (!inbound_.empty()) {
       const KeyInput* key = std::get_if<KeyInput>(&inbound_.front());
       if (key == nullptr || key->index != index_) {
         // The source gave an input this machine's game does not wait for.
-        Disagree(CurrentTurn());
+        Disagree(Parting::OutOfTurn, &inbound_.front());
         return false;
       }
       const Keystroke keystroke{key->character, key->scan};
@@ -118,7 +162,7 @@ bool NetSession::OnKeyWait() {
     }
   } else if (!inbound_.empty()) {
     // The other machine gave an input for a wait that is this machine's.
-    Disagree(CurrentTurn());
+    Disagree(Parting::OutOfTurn, &inbound_.front());
     return false;
   } else if (!gone_ && !kept_.empty()) {
     const Keystroke keystroke = kept_.front();
@@ -137,12 +181,14 @@ bool NetSession::OnKeyWait() {
 
 bool NetSession::SupplyTimer(std::uint32_t* dayMilliseconds) {
   std::unique_lock lock(mutex_);
-  if (ending_ || farewell_ || disagreedAt_) return false;
+  if (ending_ || farewell_ || parted_) return false;
   watch_.TimerRead();
+  ++battles_;
+  place_ = {game::Stage::SetUpBattle, battles_, 0};
   idle_ = false;
   if (seat_ == Seat::Host) {
     if (!inbound_.empty()) {
-      Disagree(CurrentTurn());
+      Disagree(Parting::OutOfTurn, &inbound_.front());
       return false;
     }
     *dayMilliseconds = DayMilliseconds();
@@ -154,7 +200,7 @@ bool NetSession::SupplyTimer(std::uint32_t* dayMilliseconds) {
     if (!inbound_.empty()) {
       const TimerInput* timer = std::get_if<TimerInput>(&inbound_.front());
       if (timer == nullptr || timer->index != index_) {
-        Disagree(CurrentTurn());
+        Disagree(Parting::OutOfTurn, &inbound_.front());
         return false;
       }
       *dayMilliseconds = timer->dayMilliseconds;
@@ -162,7 +208,7 @@ bool NetSession::SupplyTimer(std::uint32_t* dayMilliseconds) {
       ++index_;
       return true;
     }
-    if (gone_ || ending_ || farewell_ || disagreedAt_) return false;
+    if (gone_ || ending_ || farewell_ || parted_) return false;
     changed_.wait_for(lock, std::chrono::milliseconds(10));
     // A pause or the program's end is honoured while the host's time is
     // on its way.
@@ -182,7 +228,7 @@ bool NetSession::PersonKey(KeyCode code) {
   if (!TranslateKey(code, ChooseKeyColumn(held.shift, held.ctrl, held.alt), &keystroke)) return false;
   {
     const std::lock_guard lock(mutex_);
-    if (source_ != seat_ || gone_ || ending_ || farewell_ || disagreedAt_ || kept_.size() >= kKeptKeys) {
+    if (source_ != seat_ || gone_ || ending_ || farewell_ || parted_ || kept_.size() >= kKeptKeys) {
       ++droppedKeys_;
       return false;
     }
@@ -200,7 +246,7 @@ void NetSession::Receive(const Message& message) {
     const std::lock_guard lock(mutex_);
     if (const PageHash* hash = std::get_if<PageHash>(&message)) {
       if (peerHashes_.size() >= kHashesAheadLimit) {
-        Disagree(hash->turn);
+        Disagree(Parting::TooFarAhead);
       } else {
         peerHashes_[hash->index] = *hash;
         CheckTurns();
@@ -214,9 +260,12 @@ void NetSession::Receive(const Message& message) {
       // A keystroke no keyboard makes came from no game.
       const KeyInput* key = std::get_if<KeyInput>(&message);
       const bool unmade = key != nullptr && !KeyboardCanProduce({key->character, key->scan});
-      if ((lastInbound_ && index <= *lastInbound_) || index < index_ || ours || unmade ||
-          inbound_.size() >= kInboundLimit) {
-        Disagree(CurrentTurn());
+      if ((lastInbound_ && index <= *lastInbound_) || index < index_ || ours) {
+        Disagree(Parting::OutOfTurn, &message);
+      } else if (unmade) {
+        Disagree(Parting::UnmadeKey);
+      } else if (inbound_.size() >= kInboundLimit) {
+        Disagree(Parting::TooFarAhead);
       } else {
         lastInbound_ = index;
         inbound_.push_back(message);
@@ -243,44 +292,59 @@ void NetSession::CheckTurns() {
     const auto own = ownHashes_.find(peer->first);
     if (own != ownHashes_.end()) {
       if (own->second.hash != peer->second.hash || own->second.start.turn != peer->second.turn) {
-        return Disagree(own->second.start.turn);
+        const replay::TurnStart& start = own->second.start;
+        return Disagree(Parting::ScreensDiffer, Place{game::Stage::KeyLoop, start.battle, start.turn});
       }
       ++turnsChecked_;
       ownHashes_.erase(own);
       peer = peerHashes_.erase(peer);
     } else if (decidedFor_ && peer->first < *decidedFor_) {
       // This machine went past that wait without a turn starting there.
-      return Disagree(peer->second.turn);
+      return Disagree(Parting::ScreensDiffer);
     } else {
       ++peer;
     }
   }
 }
 
-void NetSession::Disagree(std::uint32_t turn) {
-  if (!disagreedAt_) disagreedAt_ = turn == 0 ? 1 : turn;
+void NetSession::Disagree(Parting why, const Message* what) { Disagree(why, place_, what); }
+
+void NetSession::Disagree(Parting why, const Place& where, const Message* what) {
+  if (parted_) return;
+  const std::string place = PlaceText(where);
+  switch (why) {
+    case Parting::ScreensDiffer: parted_ = "The screens of the two machines differ " + place + "."; break;
+    case Parting::OutOfTurn: {
+      const bool timer = what != nullptr && KindOf(*what) == MessageKind::Timer;
+      parted_ = std::string("The other machine sent ") + (timer ? "the time of day" : "a key") + " out of turn " +
+                place + ".";
+      break;
+    }
+    case Parting::UnmadeKey: parted_ = "The other machine sent a key no keyboard makes " + place + "."; break;
+    case Parting::TooFarAhead: parted_ = "The other machine ran too far ahead " + place + "."; break;
+  }
+  partedTurn_ = where.turn == 0 ? 1 : where.turn;
   changed_.notify_all();
 }
-
-std::uint32_t NetSession::CurrentTurn() const { return watch_.last().turn; }
 
 // --- The end ---
 
 void NetSession::EnderLoop() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return farewell_ || disagreedAt_ || gone_; });
+  changed_.wait(lock, [this] { return farewell_ || parted_ || gone_; });
   if (farewell_) return;
   std::string text;
-  if (disagreedAt_) {
-    const std::uint32_t turn = *disagreedAt_;
+  if (parted_) {
+    const std::uint32_t turn = partedTurn_;
     ending_ = true;
-    text = ScreensDifferText(turn);
+    text = *parted_;
     lock.unlock();
-    // The other machine shows the same box.
+    // The other machine shows that the screens differ, where its game stands.
     link_->Farewell(Leave{LeaveReason::ScreensDiffer, turn});
   } else if (gone_->why == PeerGone::ScreensDiffer) {
     ending_ = true;
-    text = ScreensDifferText(gone_->turn);
+    // The turn the other machine named is not shown: this machine's is.
+    text = PeerEndText(*gone_, PlaceText(place_));
     lock.unlock();
   } else {
     // Let the game play what arrived before the other machine went: its
@@ -289,7 +353,7 @@ void NetSession::EnderLoop() {
     changed_.wait_for(lock, kLeaveGrace, [this] { return farewell_ || (inbound_.empty() && idle_); });
     if (farewell_) return;
     ending_ = true;
-    text = kPeerLeftText;
+    text = PeerEndText(*gone_, PlaceText(place_));
     lock.unlock();
   }
   if (owner_.alert) owner_.alert(text);
@@ -306,7 +370,7 @@ void NetSession::Farewell() {
     const std::lock_guard lock(mutex_);
     if (farewell_) return;
     farewell_ = true;
-    tell = !gone_ && !disagreedAt_;
+    tell = !gone_ && !parted_;
     changed_.notify_all();
   }
   if (tell) link_->Farewell(Leave{LeaveReason::Left, 0});
@@ -325,7 +389,7 @@ SessionStatus NetSession::Status() {
   status.droppedKeys = droppedKeys_;
   status.turnsChecked = turnsChecked_;
   status.peerGone = gone_.has_value();
-  status.ending = ending_ || disagreedAt_.has_value();
+  status.ending = ending_ || parted_.has_value();
   status.turns = turns_;
   return status;
 }
@@ -338,7 +402,7 @@ bool NetSession::WaitForInputs(std::uint32_t inputs, std::chrono::milliseconds d
 
 bool NetSession::InputReady() {
   const std::lock_guard lock(mutex_);
-  if (ending_ || farewell_ || disagreedAt_) return false;
+  if (ending_ || farewell_ || parted_) return false;
   if (decidedFor_ != index_) return true;  // a wait not yet looked at
   return source_ == seat_ ? !kept_.empty() && !gone_ : !inbound_.empty();
 }
@@ -346,7 +410,7 @@ bool NetSession::InputReady() {
 void NetSession::WaitUntilReady(std::chrono::milliseconds deadline) {
   std::unique_lock lock(mutex_);
   changed_.wait_for(lock, deadline, [this] {
-    if (ending_ || farewell_ || disagreedAt_ || gone_) return true;
+    if (ending_ || farewell_ || parted_ || gone_) return true;
     return source_ == seat_ ? !kept_.empty() : !inbound_.empty();
   });
 }

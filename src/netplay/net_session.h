@@ -11,7 +11,7 @@
 //   - decides the source for this wait from the game's stage and side;
 //   - at a turn's start, hashes the visible page and sends the hash; the
 //     peer's hash for the same wait must match, or the game ends on both
-//     machines with an "Alert" box naming the turn;
+//     machines with an "Alert" box naming the battle and the turn;
 //   - as the source, types the person's next keystroke and sends it; as the
 //     other machine, types the source's keystroke for this wait.
 // The person's keystrokes never reach the key queue directly: the key gate
@@ -21,9 +21,22 @@
 // wherever the other machine is the source. The timer reading that seeds a battle's first mover is the
 // host's: its time of day travels to the joining machine's timer.
 //
-// When the other machine goes (its program ended, the connection failed, or
-// 30 s of silence), the session lets its game play what had arrived, then
-// shows "The other player has left." and ends the program with status 0.
+// When the other machine goes (its program ended, the connection failed,
+// 30 s of silence, it stopped taking what this one sends), the session lets
+// its game play what had arrived, then shows "The other player has left."
+// (with the cause when it is not a plain leave: see PeerEndText) and ends
+// the program with status 0.
+//
+// The session ends the game itself, on both machines, when the two games
+// part; the "Alert" box names the cause and where this machine's game stood
+// (its own battle and turn: a number the other machine sent is never shown):
+//   The screens of the two machines differ at battle 2, turn 5.
+//   The other machine sent a key out of turn at the title page.
+//   The other machine sent the time of day out of turn at battle 1, turn 3.
+//   The other machine sent a key no keyboard makes at battle 1, turn 3.
+//   The other machine ran too far ahead at battle 1, turn 3.
+// The other machine is told that the screens differ, and says so in its
+// box, with its own battle and turn.
 
 #include <chrono>
 #include <condition_variable>
@@ -35,6 +48,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -53,8 +67,11 @@ enum class Seat : std::uint8_t { Host, Joiner };
 Seat SourceOf(const game::StageView& stage);
 
 inline constexpr const char* kPeerLeftText = "The other player has left.";
-// "The screens of the two machines differ at turn N."
-std::string ScreensDifferText(std::uint32_t turn);
+// What the "Alert" box says when the link ended: kPeerLeftText for a leave
+// or a closed connection; after it, a second sentence naming silence, a
+// peer that stopped taking what is sent, or a stream the game cannot read.
+// For differing screens, `place` says where this machine's game stands.
+std::string PeerEndText(const PeerEnd& end, std::string_view place);
 
 // What the session needs of the program around it.
 struct SessionOwner {
@@ -88,7 +105,7 @@ struct SessionStatus {
 
 class NetSession {
  public:
-  NetSession(Seat seat, std::unique_ptr<PeerLink> link, SessionOwner owner);
+  NetSession(Seat seat, std::unique_ptr<SessionLink> link, SessionOwner owner);
   // Says farewell if the program has not, and unplugs the session.
   ~NetSession();
   NetSession(const NetSession&) = delete;
@@ -129,17 +146,28 @@ class NetSession {
   static constexpr std::size_t kKeptKeys = 15;
 
  private:
+  // Where this machine's game stands, as the session saw it last.
+  struct Place {
+    game::Stage stage = game::Stage::Title;
+    std::uint32_t battle = 0;  // from 1; 0 before the first
+    std::uint32_t turn = 0;    // from 1 in a battle's turns; 0 before its first
+  };
+  // Why the session ends the game.
+  enum class Parting { ScreensDiffer, OutOfTurn, UnmadeKey, TooFarAhead };
+
+  static std::string PlaceText(const Place& place);
   // With the lock held.
   void Decide();
   void Receive(const Message& message);
   void Gone(const PeerEnd& end);
   void CheckTurns();
-  void Disagree(std::uint32_t turn);
-  std::uint32_t CurrentTurn() const;
+  // The first parting is the one the game ends with.
+  void Disagree(Parting why, const Message* what = nullptr);
+  void Disagree(Parting why, const Place& where, const Message* what = nullptr);
   void EnderLoop();
 
   const Seat seat_;
-  std::unique_ptr<PeerLink> link_;  // closed first when the session ends
+  std::unique_ptr<SessionLink> link_;  // closed first when the session ends
   const SessionOwner owner_;
 
   std::mutex mutex_;
@@ -157,8 +185,11 @@ class NetSession {
   std::map<std::uint32_t, PageHash> peerHashes_;  // by input, not yet compared
   std::vector<TurnHash> turns_;
   std::uint32_t localKeys_ = 0, remoteKeys_ = 0, droppedKeys_ = 0, turnsChecked_ = 0;
+  std::uint32_t battles_ = 0;  // timer readings: each begins a battle
+  Place place_;                // at the wait decided last, or the timer's reading
   std::optional<PeerEnd> gone_;
-  std::optional<std::uint32_t> disagreedAt_;  // the turn where the machines parted
+  std::optional<std::string> parted_;  // the Alert box's text once the machines parted
+  std::uint32_t partedTurn_ = 1;       // this machine's turn then, for the leave message (1 to ...)
   bool ending_ = false;                       // the session ends the game
   bool farewell_ = false;                     // the program ends
   std::thread ender_;

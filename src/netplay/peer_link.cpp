@@ -1,15 +1,37 @@
 // The established link: reads frames as they come and hands the game's
 // messages on, writes queued frames in order, sends a heartbeat, ends the
-// link on silence, on a broken stream or when the peer goes, and says
-// farewell. All socket work runs on the network thread; other threads only
-// queue frames and wait for the farewell.
+// link on silence, on a broken stream, on a peer that stops taking what is
+// written, or when the peer goes, and says farewell. All socket work runs
+// on the network thread; other threads only queue frames (never waiting
+// for the socket) and wait for the farewell.
+//
+// A peer that stops reading fills its receive window, then this side's
+// send buffer; the frames then wait in the queue here. The link ends as
+// Stalled when the queue passes its bound, when a write makes no progress
+// for the silence time, or when the system finds written bytes unsent (the
+// peer's window shut) or unacknowledged for the silence time
+// (TCP_USER_TIMEOUT, which the system reports as a timed-out read).
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 
 #include "netplay/network_thread.h"
 
 namespace terrivox::netplay {
+
+namespace {
+
+// Bytes waiting for the socket, at most. A game sends a few bytes per key
+// read and per turn, and a peer that reads takes them at once: this much
+// waiting is a peer that stopped reading.
+constexpr std::size_t kSendQueueLimit = 64 * 1024;
+
+}  // namespace
 
 class PeerLink::Impl : public std::enable_shared_from_this<PeerLink::Impl> {
  public:
@@ -20,10 +42,16 @@ class PeerLink::Impl : public std::enable_shared_from_this<PeerLink::Impl> {
         silence_(io),
         heartbeat_(io),
         farewell_(io),
+        stall_(io),
         reader_(std::move(reader)),
         early_(std::move(early)),
         timeouts_(timeouts),
-        peerName_(std::move(peerName)) {}
+        peerName_(std::move(peerName)) {
+#ifdef TCP_USER_TIMEOUT
+    const auto limit = static_cast<unsigned int>(std::max<std::int64_t>(timeouts_.silence.count(), 1));
+    setsockopt(socket_.native_handle(), IPPROTO_TCP, TCP_USER_TIMEOUT, &limit, sizeof limit);
+#endif
+  }
 
   const std::string& peerName() const { return peerName_; }
 
@@ -41,13 +69,20 @@ class PeerLink::Impl : public std::enable_shared_from_this<PeerLink::Impl> {
     });
   }
 
+  // Never waits for the socket: the frame joins the queue, or, past the
+  // queue's bound, the network thread ends the link.
   void Send(const Message& message) {
     {
       const std::lock_guard lock(mutex_);
-      if (closed_) return;
-      AppendFrame(message, &queued_);
-      if (writePosted_) return;
-      writePosted_ = true;
+      if (closed_ || overflowed_) return;
+      if (Waiting() > kSendQueueLimit) {
+        overflowed_ = true;
+        queued_.clear();
+      } else {
+        AppendFrame(message, &queued_);
+        if (writePosted_) return;
+        writePosted_ = true;
+      }
     }
     asio::post(io_, [self = shared_from_this()] { self->WriteMore(); });
   }
@@ -56,7 +91,7 @@ class PeerLink::Impl : public std::enable_shared_from_this<PeerLink::Impl> {
     {
       const std::lock_guard lock(mutex_);
       if (closed_) return;
-      AppendFrame(leave, &queued_);
+      if (!overflowed_) AppendFrame(leave, &queued_);
       leaving_ = true;
       writePosted_ = true;
     }
@@ -84,6 +119,9 @@ class PeerLink::Impl : public std::enable_shared_from_this<PeerLink::Impl> {
   }
 
  private:
+  // With the lock held: bytes queued or in flight and not yet written.
+  std::size_t Waiting() const { return queued_.size() + inFlight_.size() - written_; }
+
   // --- Network thread only ---
 
   void ReadMore() {
@@ -98,8 +136,7 @@ class PeerLink::Impl : public std::enable_shared_from_this<PeerLink::Impl> {
     if (ended_) return;
     if (error) {
       if (Leaving()) return CloseNow();
-      const bool closed = error == asio::error::eof || error == asio::error::connection_reset;
-      return End({PeerGone::Lost, 0, closed ? "the connection was closed" : error.message()});
+      return End(Failed(error));
     }
     if (Leaving()) return ReadMore();  // what comes after the farewell is not looked at
     std::vector<Message> messages;
@@ -107,9 +144,16 @@ class PeerLink::Impl : public std::enable_shared_from_this<PeerLink::Impl> {
     for (const Message& message : messages) {
       if (!Take(message)) return;
     }
-    if (!fine) return End({PeerGone::Broken, 0, reader_.problem()});
+    if (!fine) return End({PeerGone::Broken, 0, reader_.problem(), {}});
     if (!messages.empty()) ArmSilence();
     ReadMore();
+  }
+
+  // How a failed read or write ends the link.
+  static PeerEnd Failed(const asio::error_code& error) {
+    if (error == asio::error::timed_out) return {PeerGone::Stalled, 0, "what was written was not taken in time", {}};
+    const bool closed = error == asio::error::eof || error == asio::error::connection_reset;
+    return {PeerGone::Lost, 0, closed ? "the connection was closed" : error.message(), {}};
   }
 
   // One message from the peer; false once the link has ended.
@@ -125,11 +169,12 @@ class PeerLink::Impl : public std::enable_shared_from_this<PeerLink::Impl> {
         const Leave& leave = std::get<Leave>(message);
         End({leave.reason == LeaveReason::ScreensDiffer ? PeerGone::ScreensDiffer : PeerGone::Left,
              leave.turn,
+             {},
              {}});
         return false;
       }
       default:
-        End({PeerGone::Broken, 0, std::string(KindName(KindOf(message))) + " message after the welcome"});
+        End({PeerGone::Broken, 0, std::string(KindName(KindOf(message))) + " message after the welcome", {}});
         return false;
     }
   }
@@ -139,7 +184,18 @@ class PeerLink::Impl : public std::enable_shared_from_this<PeerLink::Impl> {
     silence_.async_wait([self = shared_from_this()](const asio::error_code& error) {
       if (error || self->ended_) return;
       if (self->Leaving()) return self->CloseNow();
-      self->End({PeerGone::Silent, 0, {}});
+      self->End({PeerGone::Silent, 0, {}, self->timeouts_.silence});
+    });
+  }
+
+  // A write that makes no progress for the silence time: the peer has
+  // stopped reading. Armed at a write's start and at each step it makes.
+  void ArmStall() {
+    stall_.expires_after(timeouts_.silence);
+    stall_.async_wait([self = shared_from_this()](const asio::error_code& error) {
+      if (error || self->ended_) return;
+      if (self->Leaving()) return self->CloseNow();
+      self->End({PeerGone::Stalled, 0, "a write made no progress in time", {}});
     });
   }
 
@@ -154,34 +210,60 @@ class PeerLink::Impl : public std::enable_shared_from_this<PeerLink::Impl> {
 
   void WriteMore() {
     if (ended_) return;
+    asio::const_buffer next;
+    bool overflowed = false;
+    bool started = false;
     {
       const std::lock_guard lock(mutex_);
-      if (!inFlight_.empty()) return;  // the running write comes back here
-      if (queued_.empty()) {
-        writePosted_ = false;
-        if (leaving_ && !shutDown_) {
-          // Everything is out: the peer sees the end of the stream after it.
-          shutDown_ = true;
-          asio::error_code ignored;
-          socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+      // Posted by the Send that found the queue full, also while a write
+      // that may never end runs.
+      overflowed = overflowed_;
+      if (!overflowed) {
+        if (writing_) return;  // the running write comes back here
+        if (inFlight_.empty()) {
+          if (queued_.empty()) {
+            writePosted_ = false;
+            stall_.cancel();
+            if (leaving_ && !shutDown_) {
+              // Everything is out: the peer sees the end of the stream after it.
+              shutDown_ = true;
+              asio::error_code ignored;
+              socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+            }
+            return;
+          }
+          inFlight_.swap(queued_);
+          written_ = 0;
+          started = true;
         }
-        return;
+        // Send never touches the frames in flight: the buffer stays put.
+        next = asio::buffer(inFlight_.data() + written_, inFlight_.size() - written_);
+        writing_ = true;
       }
-      inFlight_.swap(queued_);
     }
-    asio::async_write(socket_, asio::buffer(inFlight_),
-                      [self = shared_from_this()](const asio::error_code& error, std::size_t) {
-                        {
-                          const std::lock_guard lock(self->mutex_);
-                          self->inFlight_.clear();
-                        }
-                        if (self->ended_) return;
-                        if (error) {
-                          if (self->Leaving()) return self->CloseNow();
-                          return self->End({PeerGone::Lost, 0, error.message()});
-                        }
-                        self->WriteMore();
-                      });
+    if (overflowed) {
+      if (Leaving()) return CloseNow();
+      return End({PeerGone::Stalled, 0, "more waited to be written than the queue holds", {}});
+    }
+    if (started) ArmStall();
+    socket_.async_write_some(next, [self = shared_from_this()](const asio::error_code& error, std::size_t count) {
+      {
+        const std::lock_guard lock(self->mutex_);
+        self->writing_ = false;
+        self->written_ += count;
+        if (self->written_ >= self->inFlight_.size()) {
+          self->inFlight_.clear();
+          self->written_ = 0;
+        }
+      }
+      if (self->ended_) return;
+      if (error) {
+        if (self->Leaving()) return self->CloseNow();
+        return self->End(Failed(error));
+      }
+      if (count > 0) self->ArmStall();  // progress: the stall's time starts again
+      self->WriteMore();
+    });
   }
 
   bool Leaving() {
@@ -202,6 +284,7 @@ class PeerLink::Impl : public std::enable_shared_from_this<PeerLink::Impl> {
     silence_.cancel();
     heartbeat_.cancel();
     farewell_.cancel();
+    stall_.cancel();
     socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     socket_.close(ignored);
     {
@@ -217,6 +300,7 @@ class PeerLink::Impl : public std::enable_shared_from_this<PeerLink::Impl> {
   asio::steady_timer silence_;
   asio::steady_timer heartbeat_;
   asio::steady_timer farewell_;
+  asio::steady_timer stall_;
   MessageReader reader_;
   std::vector<Message> early_;
   const Timeouts timeouts_;
@@ -230,8 +314,11 @@ class PeerLink::Impl : public std::enable_shared_from_this<PeerLink::Impl> {
   std::mutex mutex_;
   std::condition_variable farewellDone_;
   std::vector<std::uint8_t> queued_;
-  std::vector<std::uint8_t> inFlight_;
+  std::vector<std::uint8_t> inFlight_;  // being written, from written_ on
+  std::size_t written_ = 0;
+  bool writing_ = false;     // a write of inFlight_ runs
   bool writePosted_ = false;
+  bool overflowed_ = false;  // more waited than kSendQueueLimit: the link ends
   bool leaving_ = false;
   bool shutDown_ = false;
   bool closed_ = false;

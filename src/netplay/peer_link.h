@@ -37,41 +37,61 @@ enum class PeerGone {
   ScreensDiffer,  // it found the two screens different
   Lost,           // the connection closed or failed without a word
   Silent,         // nothing came for the silence time
+  Stalled,        // it stopped taking what this machine sends
   Broken,         // it sent what the protocol does not allow
 };
 
 struct PeerEnd {
   PeerGone why = PeerGone::Lost;
-  std::uint32_t turn = 0;  // for ScreensDiffer
-  std::string detail;      // for Lost and Broken
+  std::uint32_t turn = 0;  // for ScreensDiffer: the other machine's number, unchecked
+  std::string detail;      // for Lost, Stalled and Broken
+  std::chrono::milliseconds silence{0};  // for Silent: how long nothing came
 };
 
 class NetworkThread;
 
-class PeerLink {
+// What the network session needs of a link to the other machine: PeerLink
+// over TCP, or a stand-in that the session's fuzz target drives.
+class SessionLink {
+ public:
+  virtual ~SessionLink() = default;
+
+  // Key, Timer and PageHash messages as they arrive, in order; then, once,
+  // the end of the link. Both on the link's thread.
+  using Receive = std::function<void(const Message& message)>;
+  using Gone = std::function<void(const PeerEnd& end)>;
+  virtual void Start(Receive receive, Gone gone) = 0;
+  // Queues a message; any thread; never waits for the other machine.
+  virtual void Send(const Message& message) = 0;
+  // Says farewell and closes; any thread but the link's own.
+  virtual void Farewell(const Leave& leave) = 0;
+};
+
+class PeerLink final : public SessionLink {
  public:
   class Impl;
   PeerLink(std::shared_ptr<NetworkThread> thread, std::shared_ptr<Impl> impl);
   // Closes the connection (without a farewell) and ends the network thread.
   // Never on the link's own thread.
-  ~PeerLink();
+  ~PeerLink() override;
   PeerLink(const PeerLink&) = delete;
   PeerLink& operator=(const PeerLink&) = delete;
 
   // Key, Timer and PageHash messages as they arrive, in order; then, once,
   // the end of the link. Both on the network thread. Messages that came
   // with the welcome are handed over first.
-  using Receive = std::function<void(const Message& message)>;
-  using Gone = std::function<void(const PeerEnd& end)>;
-  void Start(Receive receive, Gone gone);
+  void Start(Receive receive, Gone gone) override;
 
-  // Queues a message; any thread. Written in the order queued.
-  void Send(const Message& message);
+  // Queues a message; any thread. Written in the order queued. Never waits
+  // for the socket: a peer that stops taking what is written ends the link
+  // (PeerGone::Stalled) once the queue passes its bound or a write makes no
+  // progress for the silence time.
+  void Send(const Message& message) override;
 
   // Sends the leave message, waits until it is written and the peer has
   // closed (at most the farewell time), then closes. Any thread but the
   // link's own. Nothing is received after it.
-  void Farewell(const Leave& leave);
+  void Farewell(const Leave& leave) override;
 
   // The other machine's address, as "address:port".
   const std::string& peerName() const;

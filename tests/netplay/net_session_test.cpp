@@ -1,8 +1,10 @@
 // The network session on one headless machine, with the test as the other
 // machine at the far end of a loopback link: which machine's keys reach
 // the game, what travels, the typed-ahead keys the game would have flushed,
-// the timer, the turn-start hashes, and the ends (the other leaving, the
-// screens differing, an input where none is due).
+// the timer, the turn-start hashes, and the ends, each named for its cause
+// and for where this machine's game stands (the other leaving, silence,
+// the screens differing, an input where none is due, a keystroke no
+// keyboard makes, a leave naming a turn the other machine made up).
 
 #include <gtest/gtest.h>
 
@@ -64,12 +66,15 @@ struct FarEnd {
 
 class NetSessionTest : public ::testing::Test {
  protected:
-  // The machine takes the seat; the test is the other machine.
-  void Begin(Seat seat) {
+  // The machine takes the seat; the test is the other machine. The
+  // machine's link has the timeouts given.
+  void Begin(Seat seat, const Timeouts& timeouts = {}) {
     std::string problem;
-    auto listener = HostListener::Listen(0, Code(), "1.0.0", {}, nullptr, &problem);
+    auto listener = HostListener::Listen(0, Code(), "1.0.0", seat == Seat::Host ? timeouts : Timeouts{}, nullptr,
+                                         &problem);
     ASSERT_TRUE(listener) << problem;
-    std::unique_ptr<PeerLink> joined = JoinHost("127.0.0.1", listener->port(), Code(), "1.0.0", {}, &problem);
+    std::unique_ptr<PeerLink> joined = JoinHost("127.0.0.1", listener->port(), Code(), "1.0.0",
+                                                seat == Seat::Joiner ? timeouts : Timeouts{}, &problem);
     ASSERT_TRUE(joined) << problem;
     std::unique_ptr<PeerLink> hosted;
     ASSERT_EQ(listener->WaitForPlayer(3s, &hosted), HostListener::Wait::Joined);
@@ -143,6 +148,19 @@ class NetSessionTest : public ::testing::Test {
   bool WaitForEnd() {
     std::unique_lock lock(ownerMutex_);
     return ownerChanged_.wait_for(lock, 3s, [this] { return ended_; });
+  }
+  // Plays what arrives until the session ends the game (or the deadline).
+  bool PlayUntilEnd() {
+    const auto end = std::chrono::steady_clock::now() + 3s;
+    while (std::chrono::steady_clock::now() < end) {
+      {
+        const std::lock_guard lock(ownerMutex_);
+        if (ended_) return true;
+      }
+      session_->WaitUntilReady(20ms);
+      Pump();
+    }
+    return WaitForEnd();
   }
   std::vector<std::string> Alerts() {
     const std::lock_guard lock(ownerMutex_);
@@ -313,7 +331,7 @@ TEST_F(NetSessionTest, DifferentScreensEndTheGameOnBothNamingTheTurn) {
   const PageHash mine = farEnd_.All<PageHash>()[0];
   far_->Send(PageHash{mine.turn, mine.index, mine.hash ^ 1});
   ASSERT_TRUE(WaitForEnd());
-  EXPECT_EQ(Alerts(), std::vector<std::string>{"The screens of the two machines differ at turn 1."});
+  EXPECT_EQ(Alerts(), std::vector<std::string>{"The screens of the two machines differ at battle 1, turn 1."});
   const std::optional<PeerEnd> end = farEnd_.WaitForEnd();
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->why, PeerGone::ScreensDiffer);
@@ -344,7 +362,7 @@ TEST_F(NetSessionTest, AnInputWhereNoneIsDueEndsTheGame) {
   session_->WaitUntilReady(1s);
   Pump();
   ASSERT_TRUE(WaitForEnd());
-  EXPECT_EQ(Alerts(), std::vector<std::string>{"The screens of the two machines differ at turn 2."});
+  EXPECT_EQ(Alerts(), std::vector<std::string>{"The other machine sent a key out of turn at battle 1, turn 2."});
 }
 
 TEST_F(NetSessionTest, AKeystrokeNoKeyboardMakesEndsTheGame) {
@@ -353,8 +371,86 @@ TEST_F(NetSessionTest, AKeystrokeNoKeyboardMakesEndsTheGame) {
   PlayUntilInputs(3);
   far_->Send(KeyInput{3, 'A', 0x01});  // 'A' is on scan code 0x1E, 0x01 is Escape's
   ASSERT_TRUE(WaitForEnd());
-  EXPECT_EQ(Alerts(), std::vector<std::string>{"The screens of the two machines differ at turn 1."});
+  EXPECT_EQ(Alerts(), std::vector<std::string>{"The other machine sent a key no keyboard makes at battle 1, turn 1."});
   EXPECT_EQ(session_->Status().inputs, 3u) << "the keystroke was not played";
+}
+
+// What the other machine sends from the start, and the box it ends with:
+// the cause, and where this machine's game stands, never a number the
+// other machine sent.
+struct EndCase {
+  const char* what;
+  Seat seat;  // this machine's
+  std::vector<Message> sent;
+  std::string alert;
+  std::chrono::milliseconds silence{30'000};  // of this machine's link
+};
+
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.what; }
+
+class NetSessionEnds : public NetSessionTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(NetSessionEnds, TheBoxNamesTheCauseAndWhereTheGameStands) {
+  const EndCase& c = GetParam();
+  Timeouts timeouts;
+  timeouts.silence = c.silence;
+  ASSERT_NO_FATAL_FAILURE(Begin(c.seat, timeouts));
+  for (const Message& message : c.sent) far_->Send(message);
+  ASSERT_TRUE(PlayUntilEnd()) << c.what;
+  EXPECT_EQ(Alerts(), std::vector<std::string>{c.alert}) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, NetSessionEnds,
+    ::testing::Values(
+        EndCase{"a key out of turn at the title",
+                Seat::Host,
+                {KeyInput{0, ' ', 0x39}},
+                "The other machine sent a key out of turn at the title page."},
+        EndCase{"the time of day out of turn at the title",
+                Seat::Joiner,
+                {TimerInput{0, 36'000'000}},
+                "The other machine sent the time of day out of turn at the title page."},
+        EndCase{"a keystroke no keyboard makes at the title",
+                Seat::Joiner,
+                {KeyInput{0, 'A', 0x01}},
+                "The other machine sent a key no keyboard makes at the title page."},
+        EndCase{"a key where the host's time of day is due",
+                Seat::Joiner,
+                {KeyInput{0, ' ', 0x39}, KeyInput{1, 'n', 0x31}, KeyInput{2, '6', 0x07}},
+                "The other machine sent a key out of turn at the start of battle 1."},
+        EndCase{"a leave naming a turn the other machine made up",
+                Seat::Joiner,
+                {Leave{LeaveReason::ScreensDiffer, 4'294'967'295u}},
+                "The screens of the two machines differ at the title page."},
+        EndCase{"silence",
+                Seat::Joiner,
+                {},
+                "The other player has left. Nothing came from the other machine for 0.3 seconds.",
+                300ms}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return "Case" + std::to_string(info.index); });
+
+TEST(PeerEndText, EachWayOfGoingIsSaid) {
+  const std::string left = kPeerLeftText;
+  struct Case {
+    PeerEnd end;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{PeerGone::Left, 0, {}, {}}, left},
+      {{PeerGone::Lost, 0, "the connection was closed", {}}, left},
+      {{PeerGone::Silent, 0, {}, 30'000ms}, left + " Nothing came from the other machine for 30 seconds."},
+      {{PeerGone::Silent, 0, {}, 1'000ms}, left + " Nothing came from the other machine for 1 second."},
+      {{PeerGone::Silent, 0, {}, 1'250ms}, left + " Nothing came from the other machine for 1.25 seconds."},
+      {{PeerGone::Stalled, 0, "a write made no progress in time", {}},
+       left + " The other machine stopped taking what this machine sends."},
+      {{PeerGone::Broken, 0, "frame of 65535 bytes (1 to 64)", {}},
+       left + " The other machine sent a message this game cannot read."},
+      // The other machine's number is not shown; this machine's place is.
+      {{PeerGone::ScreensDiffer, 4'294'967'295u, {}, {}},
+       "The screens of the two machines differ at battle 2, turn 5."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PeerEndText(c.end, "at battle 2, turn 5"), c.text);
 }
 
 TEST_F(NetSessionTest, WhenTheOtherLeavesItsLastKeysArePlayedFirst) {
