@@ -206,6 +206,11 @@ run_suite "end-to-end tests under address and undefined-behaviour sanitizers" \
 run_suite "closes at any moment under address and undefined-behaviour sanitizers" \
   needs build needs build-asan tests/e2e/close_anytime.sh build-asan 4 2
 
+# The browser edition (scripts/test-web.sh builds in build-web-node/ and
+# build-web/): its unit tests under node, every regression recording with the
+# desktop's page hashes among them.
+run_suite "browser edition: unit tests under node" scripts/test-web.sh unit
+
 echo
 if [ "$failed" -gt 0 ]; then
   printf 'failed: %s\n' "${failures[@]}"
