@@ -90,7 +90,7 @@ function treeCpuSeconds(rootPid) {
     const page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 900 });
     await page.goto(`http://127.0.0.1:${port}/`);
-    await page.waitForFunction(() => window.Module && Module._terrivox_picture && Module._terrivox_picture(), { timeout: 20000 });
+    await page.waitForFunction(() => window.Module && Module.terrivoxStarted && Module._terrivox_picture(), { timeout: 20000 });
     await sleep(1000);
     const pid = browser.process().pid;
     const idle = async (what) => {

@@ -42,7 +42,7 @@ if(NOT TERRIVOX_WEB_THREADS)
   target_compile_definitions(terrivox-web PRIVATE TERRIVOX_VERSION="${PROJECT_VERSION}")
   target_link_options(terrivox-web PRIVATE -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=1048576 -sENVIRONMENT=web
                       -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS -sINITIAL_MEMORY=67108864
-                      -sTOTAL_STACK=8388608 --profiling-funcs -sASSERTIONS=1 -sSTACK_OVERFLOW_CHECK=2)
+                      -sTOTAL_STACK=8388608)
   # The page's files beside the program.
   file(GLOB site_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/site/*)
   foreach(site_file ${site_files})

@@ -51,7 +51,7 @@ async function startServer() {
 // size; null before the first pixel page.
 async function pageIndices(page) {
   return page.evaluate(() => {
-    if (!window.Module || !Module._terrivox_picture || !Module._terrivox_picture()) return null;
+    if (!window.Module || !Module.terrivoxStarted || !Module._terrivox_picture()) return null;
     const w = Module._terrivox_picture_width(), h = Module._terrivox_picture_height();
     const at = Module._terrivox_picture_indices();
     return { width: w, height: h, indices: Array.from(Module.HEAPU8.subarray(at, at + w * h)) };

@@ -91,7 +91,7 @@
     if (periodic || typing || Module.terrivoxAudio.playing()) schedule();
   }
   // The program's first wait: the machine is prepared, the page may run its passes.
-  Module.terrivoxProgramWaits = () => { started = true; schedule(); };
+  Module.terrivoxProgramWaits = () => { started = true; Module.terrivoxStarted = true; schedule(); };
 
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
