@@ -46,6 +46,11 @@ WebPlatform platform;
 // The page's choice, read once at the start.
 EM_JS(int, ComputerSidesChosen, (), { return Module.terrivoxOptions.computer | 0; });
 EM_JS(int, PlaybackChosen, (), { return Module.terrivoxOptions.playback ? 1 : 0; });
+// A playback's speed (?speed=N, as the desktop's --replay-speed), from 1/16 to 1000.
+EM_JS(double, PlaybackSpeed, (), {
+  const speed = Number(Module.terrivoxOptions.speed);
+  return speed >= 0.0625 && speed <= 1000 ? speed : 1;
+});
 EM_JS(void, TellPageOfPlaybackProblem, (const char* problem), {
   Module.terrivoxPlaybackProblem(UTF8ToString(problem));
 });
@@ -60,6 +65,7 @@ struct PlaybackTyping {
   bool told = false;
   std::chrono::steady_clock::time_point lastTyped;
   std::uint64_t lastAt = 0;
+  double speed = 1;
   bool holding = false;  // a key is chosen and waits for its time
   Keystroke keystroke;
   std::uint64_t at = 0;
@@ -81,7 +87,8 @@ void PollPlayback() {
     }
     playback.holding = true;
   }
-  const auto delay = std::chrono::milliseconds(playback.at - std::min(playback.at, playback.lastAt));
+  const auto delay = std::chrono::microseconds(static_cast<std::int64_t>(
+      static_cast<double>(playback.at - std::min(playback.at, playback.lastAt)) * 1000 / playback.speed));
   if (std::chrono::steady_clock::now() < playback.lastTyped + delay) return;
   if (!TypeKeystroke(playback.keystroke)) return;
   playback.lastTyped = std::chrono::steady_clock::now();
@@ -247,6 +254,7 @@ int main() {
     InstallPersonKeyGate(EndOnPersonKey);
     replay::StartPlayback(std::move(replay));
     playback.active = true;
+    playback.speed = PlaybackSpeed();
     playback.lastTyped = std::chrono::steady_clock::now();
   } else {
     std::string problem;

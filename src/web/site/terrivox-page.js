@@ -66,7 +66,7 @@
     if (playbackText === null) say('That recording is no longer kept here.');
   }
   window.Module = {
-    terrivoxOptions: { computer: computerSides, playback: playbackText !== null },
+    terrivoxOptions: { computer: computerSides, playback: playbackText !== null, speed: params.get('speed') || 1 },
     canvas,
     preRun: [() => { if (playbackText !== null) Module.FS.writeFile('/opened.replay', playbackText); }],
     print: text => console.log(text),
@@ -350,7 +350,7 @@
     file.text().then(text => {
       keepThisGame();
       sessionStorage.setItem('terrivox-open', text);
-      location.search = '?watch=open';
+      location.search = '?watch=open' + (params.get('speed') ? '&speed=' + encodeURIComponent(params.get('speed')) : '');
     });
   };
   $('watch').onclick = () => { const id = $('games').value; if (id) { keepThisGame(); location.search = '?watch=' + encodeURIComponent(id); } };
