@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the layers of src/: a file may include only headers of the layers
-# its layer's row below names (its own among them), and only the host layer
-# includes the host libraries (freeglut, GLEW, OpenGL, X11, OpenAL, SDL).
+# its layer's row below names (its own among them), only the host layer
+# includes the host libraries (freeglut, GLEW, OpenGL, X11, OpenAL, SDL), and
+# only the browser host (src/web) includes Emscripten's headers.
 # Lists every include that breaks the rule and fails if there is one.
 #
 # Each layer is a folder of src/ and a library in CMakeLists.txt that links
@@ -29,6 +30,9 @@ declare -A may_include=(
   [netplay]="$machine runtime game replay netplay"
   # The desktop program on top: everything but the headless stand-ins.
   [desktop]="$machine runtime host game opponent replay netplay desktop"
+  # The browser host and program, the counterpart of host and desktop: never
+  # the desktop's host, the network play or the headless stand-ins.
+  [web]="$machine runtime game opponent replay web"
 )
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -69,6 +73,13 @@ while IFS= read -r match; do
   violations=$((violations + 1))
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(GL|AL|X11|SDL2)/' src --include='*.cpp' --include='*.h' |
   grep -v '^src/host/')
+
+# Emscripten's headers: the browser host's alone (and its program's file).
+while IFS= read -r match; do
+  echo "${match%%:#*}: includes an Emscripten header outside src/web: ${match#*:*:}"
+  violations=$((violations + 1))
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<emscripten' src --include='*.cpp' --include='*.h' |
+  grep -v -e '^src/web/' -e '^src/web_main.cpp:')
 
 if [ "$violations" -gt 0 ]; then
   echo "includes: $violations against the layers"

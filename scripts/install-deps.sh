@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those missing, after saying
 # which. Run by another user than root, it installs them with sudo.
-# Usage: scripts/install-deps.sh [build|test|fuzz|bench]
+# Usage: scripts/install-deps.sh [build|test|fuzz|bench|web|web-test]
 #   build  the game, the console and the icon tool (what CMake looks for)
 #   test   build, plus what scripts/test.sh runs: Google Test and Benchmark,
 #          Xvfb with Mesa's software OpenGL, openbox, the tools of the
@@ -11,13 +11,17 @@
 #   fuzz   build, plus clang and the sanitizer runtime of the clang installed
 #          (scripts/run-fuzz.sh)
 #   bench  test, plus xdotool (bench/idle_process.sh)
+#   web    the browser edition (scripts/run-web.sh): Emscripten (with node)
+#          and python3 for the static server
+#   web-test  web, plus Debian's chromium and npm (the browser edition's
+#          end-to-end tests, with puppeteer-core from tests/web's lock file)
 set -euo pipefail
 
 task=${1:-build}
 case "$task" in
-  build | test | fuzz | bench) ;;
+  build | test | fuzz | bench | web | web-test) ;;
   *)
-    echo "usage: $0 [build|test|fuzz|bench]" >&2
+    echo "usage: $0 [build|test|fuzz|bench|web|web-test]" >&2
     exit 2
     ;;
 esac
@@ -36,9 +40,17 @@ test_packages=(
   ccache
 )
 bench_packages=(xdotool)
+# The browser edition needs none of the desktop's libraries: Emscripten
+# (clang, libc++ and node's runtime for wasm) and python3's static server.
+web_packages=(emscripten cmake make python3)
+web_test_packages=(chromium gzip)
+# npm comes with some node packages (NodeSource's conflicts with Debian's npm).
+command -v npm >/dev/null || web_test_packages+=(npm)
 
 wanted=("${build_packages[@]}")
 case "$task" in
+  web) wanted=("${web_packages[@]}") ;;
+  web-test) wanted=("${web_packages[@]}" "${web_test_packages[@]}") ;;
   test) wanted+=("${test_packages[@]}") ;;
   bench) wanted+=("${test_packages[@]}" "${bench_packages[@]}") ;;
   fuzz) wanted+=(clang) ;;

@@ -325,6 +325,11 @@ test_suite "end-to-end tests under address and undefined-behaviour sanitizers" \
 test_suite "closes at any moment under address and undefined-behaviour sanitizers" \
   needs build needs build-asan tests/e2e/close_anytime.sh build-asan 4 2
 
+# The browser edition (scripts/test-web.sh builds in build-web-node/ and
+# build-web/): its unit tests under node, every regression recording with the
+# desktop's page hashes among them.
+run_suite "browser edition: unit tests under node" scripts/test-web.sh unit
+
 echo
 echo "Times (wall-clock, and the CPU time of what each started):"
 printf '  %s\n' "${summary[@]}"

@@ -94,7 +94,7 @@ bool FillDecimalDigits(double value, DecimalDigits* digits) {
 bool FillDecimalDigits(Extended value, DecimalDigits* digits) {
   static_assert(sizeof(DecimalDigits::buffer) >= 5 + 4933 + 255);
   char text[DecimalDigits::kCapacity + 64];
-  const int length = std::snprintf(text, sizeof(text), "% .255Lf", value);
+  const int length = std::snprintf(text, sizeof(text), "% .255Lf", static_cast<long double>(value));
   if (length < 0 || static_cast<std::size_t>(length) >= sizeof(text)) return false;
   if (!ReadPrinted(std::string_view(text, static_cast<std::size_t>(length)), false, digits)) return false;
   // Fixed notation prints "0." in front of a value below 1; drop such

@@ -3,18 +3,18 @@
 // an error; the whole part; array subscripts; exponentiation.
 //
 // Numeric model: game values are single precision; expressions are
-// evaluated in extended precision (`Extended`, the x87 80-bit type on
-// x86-64) and rounded to the nearest single when stored.
+// evaluated in extended precision (`Extended`, numbers/extended.h: the x87
+// 80-bit type on x86-64) and rounded to the nearest single when stored.
 
 #include <cstdint>
+
+#include "numbers/extended.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace terrivox {
-
-using Extended = long double;
 
 // Nearest integer, ties to even (the current rounding mode). A value outside
 // the width, or a NaN, gives the most negative value of the width.
@@ -31,6 +31,10 @@ std::int32_t RoundToInteger(double value);
 // Accepts values up to 2^64 - 1: from 2^63 up the result is the unsigned
 // 64-bit pattern.
 std::int64_t RoundToInteger(Extended value);
+#if !defined(TERRIVOX_EXTENDED_IS_LONG_DOUBLE)
+// A long double that is not the extended type is first rounded to it.
+inline std::int64_t RoundToInteger(long double value) { return RoundToInteger(Extended(value)); }
+#endif
 
 // floor() of the single, in extended precision.
 Extended FloorValue(float value);

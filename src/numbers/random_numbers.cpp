@@ -1,9 +1,8 @@
 #include "numbers/random_numbers.h"
 
-#include <bit>
-
 #include "frame/machine_record.h"
 #include "frame/runtime_errors.h"
+#include "platform/bit_cast.h"
 
 namespace terrivox {
 
@@ -25,7 +24,7 @@ constexpr std::uint32_t& RandomState = generatorRecord->state;
 
 void SeedRandom(double seed, std::uint32_t form) {
   if (ErrorPending()) return;
-  const auto high = static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(seed) >> 32);
+  const auto high = static_cast<std::uint32_t>(BitCast<std::uint64_t>(seed) >> 32);
   const std::uint32_t folded = high ^ (high >> 16);
   const std::uint32_t lowByteFrom = form == kSeedReset ? kStartingState : RandomState;
   RandomState = ((folded & 0xFFFF) << 8) | (lowByteFrom & 0xFF);
@@ -35,7 +34,7 @@ float NextRandom(float n, std::uint32_t given) {
   if (ErrorPending()) return 0;
   if ((given & kRandomArgumentGiven) == 0) n = 1;
   if (n < 0) {
-    const std::uint32_t pattern = std::bit_cast<std::uint32_t>(n);
+    const std::uint32_t pattern = BitCast<std::uint32_t>(n);
     RandomState = (pattern & kStateMask) + (pattern >> 24);
   }
   if (n != 0) RandomState = (RandomState * kMultiplier + kIncrement) & kStateMask;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "display/key_queue.h"
@@ -25,6 +26,20 @@ bool Gate(KeyCode code) {
   return typist == nullptr || ComputerGatesPersonKey(*typist, code);
 }
 
+// What the typist at the keyboard has seen and typed.
+struct KeyboardLook {
+  Typist* typist = nullptr;
+  KeyboardPace pace;
+  Clock::time_point lastKey;
+  std::uint32_t typedAtWait = 0;  // the key-wait count when the last key went in
+  std::optional<TypistKey> key;   // the key chosen for the wait, not yet typed
+  std::uint32_t keyWait = 0;      // the key-wait count it was chosen at
+  Clock::time_point due;          // when it may go in
+};
+
+// The look of a typist polled by its host (single thread), or null.
+KeyboardLook* polledLook = nullptr;
+
 bool Paused() { return (Suspended.load(std::memory_order_relaxed) & 1) != 0; }
 
 std::chrono::milliseconds PauseBefore(KeyKind kind, const KeyboardPace& pace) {
@@ -38,27 +53,47 @@ std::chrono::milliseconds PauseBefore(KeyKind kind, const KeyboardPace& pace) {
   return std::chrono::milliseconds(pace.key);
 }
 
-void TypeAtTheKeyboard(Typist* typist, KeyboardPace pace) {
-  Clock::time_point lastKey = Clock::now();
-  std::uint32_t typedAtWait = 0;  // the key-wait count when the last key went in
-  while (!StopProgramSet()) {
-    std::this_thread::sleep_for(kLook);
-    if (Paused()) continue;
+// One look at the keyboard; the computer's next key goes in once the game
+// waits for a key with its queue empty, the key's time has come and no
+// pause holds it.
+void LookAtTheKeyboard(KeyboardLook& look) {
+  if (Paused()) return;
+  if (!look.key) {
     // The game waits for a key, and the last one typed has been read: the
     // queue is looked at first, so a wait seen after it began afterwards.
-    if (KeystrokeQueued()) continue;
+    if (KeystrokeQueued()) return;
     const std::uint32_t wait = KeyWaitCount();
-    if (!AwaitsKey(wait) || wait == typedAtWait) continue;
-    const std::optional<TypistKey> key = typist->KeyForWait();
-    if (!key) continue;
-    // Only this key can move the game on now (the person's are held back),
-    // so it goes in once its time has come and no pause holds it.
-    const Clock::time_point due = lastKey + PauseBefore(key->kind, pace);
-    while (!StopProgramSet() && (Clock::now() < due || Paused())) std::this_thread::sleep_for(kLook);
-    while (!StopProgramSet() && !TypeKey(static_cast<unsigned char>(key->key))) std::this_thread::sleep_for(kLook);
-    typedAtWait = wait;
-    lastKey = Clock::now();
+    if (!AwaitsKey(wait) || wait == look.typedAtWait) return;
+    look.key = look.typist->KeyForWait();
+    if (!look.key) return;
+    // Only this key can move the game on now (the person's are held back).
+    look.keyWait = wait;
+    look.due = look.lastKey + PauseBefore(look.key->kind, look.pace);
   }
+  if (Clock::now() < look.due) return;
+  if (!TypeKey(static_cast<unsigned char>(look.key->key))) return;
+  look.typedAtWait = look.keyWait;
+  look.lastKey = Clock::now();
+  look.key.reset();
+}
+
+void TypeAtTheKeyboard(KeyboardLook* look) {
+  while (!StopProgramSet()) {
+    std::this_thread::sleep_for(kLook);
+    LookAtTheKeyboard(*look);
+  }
+}
+
+KeyboardLook* InstallComputerAtKeyboard(std::unique_ptr<Typist> typist, KeyboardPace pace) {
+  // The run's typist and its look: never freed, the process ends around them.
+  Typist* computer = typist.release();
+  keyboardTypist.store(computer, std::memory_order_release);
+  InstallPersonKeyGate(Gate);
+  auto* look = new KeyboardLook;
+  look->typist = computer;
+  look->pace = pace;
+  look->lastKey = Clock::now();
+  return look;
 }
 
 }  // namespace
@@ -83,11 +118,15 @@ bool ComputerGatesPersonKey(const Typist& typist, std::uint32_t) {
 }
 
 void StartComputerAtKeyboard(std::unique_ptr<Typist> typist, KeyboardPace pace) {
-  // The run's typist: never freed, the process ends around its thread.
-  Typist* computer = typist.release();
-  keyboardTypist.store(computer, std::memory_order_release);
-  InstallPersonKeyGate(Gate);
-  std::thread(TypeAtTheKeyboard, computer, pace).detach();
+  std::thread(TypeAtTheKeyboard, InstallComputerAtKeyboard(std::move(typist), pace)).detach();
+}
+
+void StartComputerAtPolledKeyboard(std::unique_ptr<Typist> typist, KeyboardPace pace) {
+  polledLook = InstallComputerAtKeyboard(std::move(typist), pace);
+}
+
+void PollComputerAtKeyboard() {
+  if (polledLook != nullptr && !StopProgramSet()) LookAtTheKeyboard(*polledLook);
 }
 
 }  // namespace terrivox::opponent

@@ -30,6 +30,12 @@ std::unique_ptr<Typist> ComputerTypist(bool green, bool red, std::uint32_t seed)
 // for the rest of the run. Once per process.
 void StartComputerAtKeyboard(std::unique_ptr<Typist> typist, KeyboardPace pace = {});
 
+// The same without a thread, for a host with one thread (the browser):
+// the host calls PollComputerAtKeyboard every few milliseconds, never from
+// inside the game's own code; each call types at most one key.
+void StartComputerAtPolledKeyboard(std::unique_ptr<Typist> typist, KeyboardPace pace = {});
+void PollComputerAtKeyboard();
+
 // The gate's verdict on a person's key while the typist plays.
 bool ComputerGatesPersonKey(const Typist& typist, std::uint32_t code);
 

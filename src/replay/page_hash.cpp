@@ -1,5 +1,7 @@
 #include "replay/page_hash.h"
 
+#include <initializer_list>
+
 #include "screen/screen_image.h"
 
 namespace terrivox::replay {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "frame/runtime_errors.h"
 #include "headless/headless_machine.h"
 #include "numbers/format_using.h"
+#include "platform/bit_cast.h"
 
 namespace terrivox {
 namespace {
@@ -61,13 +61,13 @@ TEST(FormatUsingRandom, ArbitraryPicturesAndValues) {
     const std::uint64_t pattern = bits(random);
     switch (kind(random)) {
       case 0:
-        next = FormatUsing(view, std::bit_cast<float>(static_cast<std::uint32_t>(pattern)), position, output);
+        next = FormatUsing(view, BitCast<float>(static_cast<std::uint32_t>(pattern)), position, output);
         break;
       case 1:
         next = FormatUsing(view, static_cast<float>(static_cast<std::int32_t>(pattern) % 100000) / 100, position,
                            output);
         break;
-      case 2: next = FormatUsing(view, std::bit_cast<double>(pattern), position, output); break;
+      case 2: next = FormatUsing(view, BitCast<double>(pattern), position, output); break;
       case 3: {
         // Over the whole extended range: 48 bits of mantissa, 15 of exponent, a sign.
         Extended value =

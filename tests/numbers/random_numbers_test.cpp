@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "frame/runtime_errors.h"
 #include "headless/headless_machine.h"
+#include "platform/bit_cast.h"
 
 namespace terrivox {
 namespace {
@@ -111,7 +111,7 @@ TEST(NextRandom, ZeroRepeatsTheLastDrawAndNanSteps) {
 TEST(NextRandom, TheTopStateStaysBelowOne) {
   HeadlessMachine machine;
   // BFC4C42D reseeds to C4C4EC, whose step is FFFFFF.
-  const float top = NextRandom(std::bit_cast<float>(0xBFC4C42Du), kRandomArgumentGiven);
+  const float top = NextRandom(BitCast<float>(0xBFC4C42Du), kRandomArgumentGiven);
   EXPECT_EQ(StateOf(top), 0xFFFFFFu);
   EXPECT_EQ(top, 0.99999994f);
   EXPECT_LT(top, 1.0f);
