@@ -117,7 +117,8 @@ void NetSession::Start() {
 
 void NetSession::Decide() {
   decidedFor_ = index_;
-  source_ = SourceOf(game::CurrentStage());
+  const game::StageView stage = game::CurrentStage();
+  source_ = SourceOf(stage);
   // Where the game has emptied its typed-ahead keys since the last wait,
   // the kept ones go too.
   const std::uint32_t flushes = game::TypeAheadFlushes();
