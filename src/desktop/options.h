@@ -27,6 +27,9 @@ struct Options {
   // The audio library's silent output instead of the sound card: the game
   // keeps its pace, the tones are not heard.
   bool noSound = false;
+  // --arrow-keys: the grey arrow keys, Home, Page Up, End and Page Down type
+  // the keypad's digits (for keyboards without a keypad).
+  bool arrowKeys = false;
   // Where the game is recorded; empty: the recordings folder, under a name
   // of the date and time (every game is recorded).
   std::string recordPath;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "desktop/game_recording.h"
+#include "display/arrow_keys.h"
 #include "desktop/network_game.h"
 #include "desktop/options.h"
 #include "desktop/screenshot.h"
@@ -41,6 +42,7 @@ int RuntimeMain(int argc, char** argv, ProgramRoutine routine) {
     }
   }
   if (options.noSound) ChooseSilentAudioOutput();
+  SetArrowKeysAsDigits(options.arrowKeys);
 
   static DesktopPlatform platform;
   Platform* installed = &platform;
