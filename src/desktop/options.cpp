@@ -150,7 +150,14 @@ ParsedOptions Bad(std::string error) {
   return parsed;
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// Built by appending: GCC 12 at -O2 and up warns falsely (-Wrestrict) on
+// a character string put before a std::string.
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted.append(1, '\'').append(text).append(1, '\'');
+  return quoted;
+}
 
 }  // namespace
 
@@ -205,7 +212,7 @@ std::string UsageText(std::span<const OptionRule> rules) {
       "Options:\n";
   for (const OptionRule& rule : rules) {
     std::string left(rule.name);
-    if (!rule.values.empty()) left += " " + std::string(rule.values);
+    if (!rule.values.empty()) left.append(1, ' ').append(rule.values);
     text += "  " + left + std::string(width - left.size() + 2, ' ') + std::string(rule.help) + "\n";
   }
   return text;
