@@ -218,6 +218,12 @@ std::string UsageText(std::span<const OptionRule> rules) {
   return text;
 }
 
+std::string ProgramCommand(const char* argv0, const char* runCommand) {
+  if (runCommand != nullptr && *runCommand != '\0') return runCommand;
+  if (argv0 != nullptr && *argv0 != '\0') return argv0;
+  return "terrivox";
+}
+
 std::string VersionText() { return "terrivox " TERRIVOX_VERSION "\n"; }
 
 int AnswerCommandLine(const ParsedOptions& parsed, std::ostream& out, std::ostream& errors) {

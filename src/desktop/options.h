@@ -92,6 +92,12 @@ std::string VersionText();
 // (status 2). Returns -1 when the game is to be played.
 int AnswerCommandLine(const ParsedOptions& parsed, std::ostream& out, std::ostream& errors);
 
+// The command that started the program, for advice that names it: the
+// variable TERRIVOX_RUN_COMMAND when a script that starts the program sets
+// it (scripts/run.sh), else argv[0] as given; "terrivox" when both are
+// missing or empty.
+std::string ProgramCommand(const char* argv0, const char* runCommand);
+
 // The exit status of bad usage.
 inline constexpr int kExitBadUsage = 2;
 
