@@ -124,7 +124,8 @@ int PrepareNetworkGame(const Options& options, std::ostream& out, std::ostream& 
     }
     net.port = net.listener->port();
     out << "Waiting for the other player\njoin code: " << netplay::FormatJoinCode(net.code)
-        << "\nport: " << net.port << "\nA wrong code slows its sender down; a connection closes unless it gives a code within "
+        << "\nport: " << net.port
+        << "\nA wrong code slows its sender down; a connection closes unless it gives a code within "
         << HelloSeconds() << " seconds.\n"
         << YouPlayText(net.seat) << std::endl;
     return -1;

@@ -455,8 +455,8 @@ TEST_F(GameEndToEndTest, WithoutTheOptionArrowsAndPageKeysDoNothing) {
   for (std::size_t index = 0; index < std::size(kInBattle); ++index) {
     for (const KeySym grey : {XK_Right, XK_Up, XK_Home, XK_Prior, XK_End, XK_Next}) server.TapKey(grey);
     server.TapKey(kInBattle[index].key);
-    ASSERT_TRUE(WaitForPage(replay->afterKey[index], std::string("after the grey keys and key ") +
-                                                         std::to_string(index + 1)));
+    ASSERT_TRUE(WaitForPage(replay->afterKey[index],
+                            std::string("after the grey keys and key ") + std::to_string(index + 1)));
   }
   server.TapKey(kRefusePlayAgain.key);
   EXPECT_EQ(game->WaitForExit(kTimeoutMs), 0);
