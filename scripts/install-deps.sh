@@ -61,6 +61,22 @@ if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo)
 fi
 
+# Another package manager (automatic updates, a software centre) may hold
+# the dpkg lock: apt-get waits for it up to this many seconds.
+lock_timeout=${TERRIVOX_APT_LOCK_TIMEOUT:-300}
+apt_options=(-o "DPkg::Lock::Timeout=$lock_timeout")
+
+# apt-get with the lock timeout; when it fails anyway, says what to do.
+apt_get() {
+  local status=0
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_options[@]}" "$@" || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "apt-get $1 failed (status $status). If another package manager still holds the package" >&2
+    echo "lock after $lock_timeout seconds, let it finish (or close it), then run this again." >&2
+    exit 1
+  fi
+}
+
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 
 # Installs the packages of the list that are missing.
@@ -77,8 +93,9 @@ install_missing() {
     exit 1
   fi
   echo "Installing these Debian packages${as_root:+ with sudo}: ${missing[*]}"
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  echo "(Should another package manager be running, this waits for it up to $((lock_timeout / 60)) minutes.)"
+  apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 install_missing "${wanted[@]}"

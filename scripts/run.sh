@@ -3,6 +3,9 @@
 # arguments. The game builds in a folder of its own, build-game/ (Release, no
 # tests, no benchmarks), so that it never changes the test command's build/.
 set -euo pipefail
+# The program's advice (play without sound) names this script as it was
+# started, not a terrivox that is not installed yet.
+export TERRIVOX_RUN_COMMAND="$0"
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh build

@@ -36,6 +36,12 @@ NetworkGame& Net() {
   return game;
 }
 
+// Which side this machine's person plays: the host plays Green, the
+// joining machine Red, in every battle (who moves first is drawn anew).
+const char* YouPlayText(netplay::Seat seat) {
+  return seat == netplay::Seat::Host ? "You play Green." : "You play Red.";
+}
+
 // --- The host's waiting page, in the game's font and colours ---
 
 void PrintCentred(std::int32_t row, const std::string& text) {
@@ -55,6 +61,7 @@ void DrawWaitingPage() {
   const std::string port = std::to_string(net.port);
   OpenGameScreen();
   PrintCentred(6, "Waiting for the other player");
+  PrintCentred(8, YouPlayText(net.seat));
   PrintCentred(10, "Join code: " + code);
   PrintCentred(12, "Port: " + port);
   PrintCentred(16, "The other player starts:");
@@ -117,8 +124,10 @@ int PrepareNetworkGame(const Options& options, std::ostream& out, std::ostream& 
     }
     net.port = net.listener->port();
     out << "Waiting for the other player\njoin code: " << netplay::FormatJoinCode(net.code)
-        << "\nport: " << net.port << "\nA wrong code slows its sender down; a connection closes unless it gives a code within "
-        << HelloSeconds() << " seconds." << std::endl;
+        << "\nport: " << net.port
+        << "\nA wrong code slows its sender down; a connection closes unless it gives a code within "
+        << HelloSeconds() << " seconds.\n"
+        << YouPlayText(net.seat) << std::endl;
     return -1;
   }
   net.seat = netplay::Seat::Joiner;
@@ -129,7 +138,7 @@ int PrepareNetworkGame(const Options& options, std::ostream& out, std::ostream& 
     errors << "terrivox: cannot join " << options.joinHost << ":" << options.port << ": " << problem << std::endl;
     return 1;
   }
-  out << "joined the game at " << net.link->peerName() << std::endl;
+  out << "joined the game at " << net.link->peerName() << "\n" << YouPlayText(net.seat) << std::endl;
   return -1;
 }
 

@@ -116,6 +116,9 @@ constexpr OptionRule kOptions[] = {
      TakeComputerSides},
     {"--no-sound", "", 0, 0, "play without sound (the game keeps its pace)",
      [](ParsedOptions& parsed, std::span<const std::string_view>) { parsed.options.noSound = true; }},
+    {"--arrow-keys", "", 0, 0,
+     "steer with the arrow keys, Home, Page Up, End and Page Down as with the keypad's digits",
+     [](ParsedOptions& parsed, std::span<const std::string_view>) { parsed.options.arrowKeys = true; }},
     {"--host", "[PORT]", 0, 1, "host a game over the network on PORT (7713); the other player joins", TakeHost},
     {"--join", "HOST[:PORT] CODE", 2, 0, "join the game hosted at HOST (port 7713) with its join code", TakeJoin},
     {"--record", "FILE", 1, 0, "record the game to FILE (else every game is kept in the recordings folder)",
@@ -147,7 +150,14 @@ ParsedOptions Bad(std::string error) {
   return parsed;
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// Built by appending: GCC 12 at -O2 and up warns falsely (-Wrestrict) on
+// a character string put before a std::string.
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted.append(1, '\'').append(text).append(1, '\'');
+  return quoted;
+}
 
 }  // namespace
 
@@ -202,10 +212,16 @@ std::string UsageText(std::span<const OptionRule> rules) {
       "Options:\n";
   for (const OptionRule& rule : rules) {
     std::string left(rule.name);
-    if (!rule.values.empty()) left += " " + std::string(rule.values);
+    if (!rule.values.empty()) left.append(1, ' ').append(rule.values);
     text += "  " + left + std::string(width - left.size() + 2, ' ') + std::string(rule.help) + "\n";
   }
   return text;
+}
+
+std::string ProgramCommand(const char* argv0, const char* runCommand) {
+  if (runCommand != nullptr && *runCommand != '\0') return runCommand;
+  if (argv0 != nullptr && *argv0 != '\0') return argv0;
+  return "terrivox";
 }
 
 std::string VersionText() { return "terrivox " TERRIVOX_VERSION "\n"; }

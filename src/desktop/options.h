@@ -27,6 +27,9 @@ struct Options {
   // The audio library's silent output instead of the sound card: the game
   // keeps its pace, the tones are not heard.
   bool noSound = false;
+  // --arrow-keys: the grey arrow keys, Home, Page Up, End and Page Down type
+  // the keypad's digits (for keyboards without a keypad).
+  bool arrowKeys = false;
   // Where the game is recorded; empty: the recordings folder, under a name
   // of the date and time (every game is recorded).
   std::string recordPath;
@@ -88,6 +91,12 @@ std::string VersionText();
 // version on `out` (status 0), an error line and the usage on `errors`
 // (status 2). Returns -1 when the game is to be played.
 int AnswerCommandLine(const ParsedOptions& parsed, std::ostream& out, std::ostream& errors);
+
+// The command that started the program, for advice that names it: the
+// variable TERRIVOX_RUN_COMMAND when a script that starts the program sets
+// it (scripts/run.sh), else argv[0] as given; "terrivox" when both are
+// missing or empty.
+std::string ProgramCommand(const char* argv0, const char* runCommand);
 
 // The exit status of bad usage.
 inline constexpr int kExitBadUsage = 2;

@@ -1,6 +1,7 @@
 #include "desktop/runtime_main.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <random>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "desktop/game_recording.h"
+#include "display/arrow_keys.h"
 #include "desktop/network_game.h"
 #include "desktop/options.h"
 #include "desktop/screenshot.h"
@@ -20,6 +22,7 @@
 #include "replay/replay_file.h"
 #include "runtime/runtime_startup.h"
 #include "sound/audio_library.h"
+#include "sound/audio_stream.h"
 
 namespace terrivox {
 
@@ -41,6 +44,8 @@ int RuntimeMain(int argc, char** argv, ProgramRoutine routine) {
     }
   }
   if (options.noSound) ChooseSilentAudioOutput();
+  SetProgramCommand(ProgramCommand(argc > 0 ? argv[0] : nullptr, std::getenv("TERRIVOX_RUN_COMMAND")));
+  SetArrowKeysAsDigits(options.arrowKeys);
 
   static DesktopPlatform platform;
   Platform* installed = &platform;

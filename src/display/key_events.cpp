@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "display/arrow_keys.h"
 #include "display/key_down_up.h"
 #include "display/key_release.h"
 
@@ -39,8 +40,12 @@ KeyCode SpecialKeyCode(SpecialKey key) {
   return kCodes[static_cast<std::size_t>(key)];
 }
 
-void SpecialKeyDown(SpecialKey key) { KeyDown(SpecialKeyCode(key)); }
+void SpecialKeyDown(SpecialKey key) {
+  if (!ArrowKeyDownAsDigit(key)) KeyDown(SpecialKeyCode(key));
+}
 
-void SpecialKeyUp(SpecialKey key) { ReleaseKeyAndCounterparts(SpecialKeyCode(key)); }
+void SpecialKeyUp(SpecialKey key) {
+  if (!ArrowKeyUpAsDigit(key)) ReleaseKeyAndCounterparts(SpecialKeyCode(key));
+}
 
 }  // namespace terrivox

@@ -1,6 +1,7 @@
 #include "sound/audio_stream.h"
 
 #include <atomic>
+#include <string>
 
 #include "frame/machine_record.h"
 #include "frame/runtime_errors.h"
@@ -28,16 +29,37 @@ constexpr std::atomic<bool>& mixing = streamRecord->mixing;
 constexpr int kExitNoAudioDevice = 111;
 constexpr int kExitNoAudioContext = 222;
 
+// Set once at start-up; the atomic pointer keeps a late reader clean.
+std::string programCommandText = "terrivox";
+std::atomic<const std::string*> programCommand{&programCommandText};
+
+// The reason, then how to play without sound (appended: GCC 12 warns
+// falsely on a character string put before a std::string).
+std::string WithAdvice(std::string reason) {
+  return reason.append("; to play without sound: ")
+      .append(*programCommand.load(std::memory_order_acquire))
+      .append(" --no-sound");
+}
+
 }  // namespace
+
+void SetProgramCommand(std::string_view command) {
+  static std::string given;
+  given = command.empty() ? "terrivox" : std::string(command);
+  programCommand.store(&given, std::memory_order_release);
+}
+
+std::string NoAudioDeviceReason() { return WithAdvice("no audio device could be opened"); }
+std::string NoAudioContextReason() { return WithAdvice("the audio device gave no audio context"); }
 
 void StartAudio() {
   if (started.load(std::memory_order_acquire)) return;
   const AudioLibrary& library = TheAudioLibrary();
   AudioDevice* opened = library.OpenDevice(nullptr);
-  if (opened == nullptr) EndStartup(kExitNoAudioDevice, kNoAudioDeviceReason);
+  if (opened == nullptr) EndStartup(kExitNoAudioDevice, NoAudioDeviceReason());
   device.store(opened, std::memory_order_release);
   AudioContext* created = library.CreateContext(opened, nullptr);
-  if (created == nullptr) EndStartup(kExitNoAudioContext, kNoAudioContextReason);
+  if (created == nullptr) EndStartup(kExitNoAudioContext, NoAudioContextReason());
   context.store(created, std::memory_order_release);
   library.MakeContextCurrent(created);
 

@@ -12,6 +12,9 @@
 // before it hands a block over, and pauses it again once every source has
 // fallen silent. A silent device then costs nothing.
 
+#include <string>
+#include <string_view>
+
 #include "sound/sound_table.h"
 
 namespace terrivox {
@@ -22,10 +25,13 @@ namespace terrivox {
 // A failure first says why on standard error, and how to play without sound.
 void StartAudio();
 
-inline constexpr const char* kNoAudioDeviceReason =
-    "no audio device could be opened; to play without sound: terrivox --no-sound";
-inline constexpr const char* kNoAudioContextReason =
-    "the audio device gave no audio context; to play without sound: terrivox --no-sound";
+// The command that starts this program as the person gave it ("terrivox"
+// until set), named in the advice to play without sound: before the program
+// is installed it is not on the path. Start-up, before StartAudio.
+void SetProgramCommand(std::string_view command);
+// The reasons StartAudio gives, with that command.
+std::string NoAudioDeviceReason();
+std::string NoAudioContextReason();
 
 // A new sample queue with its source and four buffers; program thread.
 // Raises error 5 and answers 0 when the table of sound objects is full.

@@ -66,6 +66,35 @@ TEST_P(CommandLineTest, ReadsAsItShould) {
 INSTANTIATE_TEST_SUITE_P(Options, CommandLineTest, testing::ValuesIn(kCommandLines),
                          [](const testing::TestParamInfo<CommandLine>& info) { return info.param.name; });
 
+TEST(Options, ArrowKeysOnlyWhenAsked) {
+  EXPECT_FALSE(ParseOptions({}).options.arrowKeys);
+  EXPECT_FALSE(ParseOptions(Words({"--no-sound"})).options.arrowKeys);
+  const ParsedOptions parsed = ParseOptions(Words({"--arrow-keys", "--computer", "red"}));
+  EXPECT_EQ(parsed.action, OptionsAction::Play);
+  EXPECT_TRUE(parsed.options.arrowKeys);
+  EXPECT_EQ(ParseOptions(Words({"--arrow-keys=yes"})).error, "option '--arrow-keys' takes no value");
+  EXPECT_NE(UsageText().find("  --arrow-keys  "), std::string::npos);
+}
+
+TEST(Options, ProgramCommandAsStarted) {
+  struct Case {
+    const char* argv0;
+    const char* runCommand;
+    const char* command;
+  } cases[] = {
+      {"terrivox", nullptr, "terrivox"},
+      {"build-game/terrivox", nullptr, "build-game/terrivox"},
+      {"build-game/terrivox", "scripts/run.sh", "scripts/run.sh"},
+      {"build-game/terrivox", "", "build-game/terrivox"},
+      {"", nullptr, "terrivox"},
+      {nullptr, nullptr, "terrivox"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ProgramCommand(c.argv0, c.runCommand), c.command)
+        << (c.argv0 ? c.argv0 : "null") << " / " << (c.runCommand ? c.runCommand : "null");
+  }
+}
+
 // --- Who plays ---
 
 TEST(Options, TheComputerPlaysRedGreenOrBoth) {

@@ -99,8 +99,19 @@ struct Replay {
   std::vector<PageColours> afterKey;
 };
 
-// Plays the script on the headless machine at a time of day.
-Replay ReplayOnHeadlessMachine(TimeOfDay time) {
+// The characters of kInBattle.
+std::string InBattleCharacters() {
+  std::string characters;
+  for (const ScriptKey& key : kInBattle) characters += key.character;
+  return characters;
+}
+
+// A pen-down walk of the diagonals: pen down, 7, 9, 1, 3, pen up, quit.
+constexpr const char* kDiagonals = " 7913 q";
+
+// Plays the script, with these characters in the battle, on the headless
+// machine at a time of day.
+Replay ReplayOnHeadlessMachine(TimeOfDay time, const std::string& inBattle) {
   Replay replay;
   game_test::GameDriver driver;
   SetMachineTimeOfDay(driver.platform(), time.hours, time.minutes, time.seconds, 0);
@@ -108,8 +119,8 @@ Replay ReplayOnHeadlessMachine(TimeOfDay time) {
   replay.title = VisiblePageColours();
   for (const ScriptKey& key : kToBattle) EXPECT_EQ(driver.Type(std::string(1, key.character)), Halt::AwaitingKey);
   replay.board = VisiblePageColours();
-  for (const ScriptKey& key : kInBattle) {
-    EXPECT_EQ(driver.Type(std::string(1, key.character)), Halt::AwaitingKey);
+  for (const char character : inBattle) {
+    EXPECT_EQ(driver.Type(std::string(1, character)), Halt::AwaitingKey);
     replay.afterKey.push_back(VisiblePageColours());
   }
   return replay;
@@ -222,8 +233,10 @@ class GameEndToEndTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     // The replays run once for the suite, before any real game starts.
-    greenFirst_ = new Replay(ReplayOnHeadlessMachine(kGreenFirst));
-    redFirst_ = new Replay(ReplayOnHeadlessMachine(kRedFirst));
+    greenFirst_ = new Replay(ReplayOnHeadlessMachine(kGreenFirst, InBattleCharacters()));
+    redFirst_ = new Replay(ReplayOnHeadlessMachine(kRedFirst, InBattleCharacters()));
+    greenDiagonals_ = new Replay(ReplayOnHeadlessMachine(kGreenFirst, kDiagonals));
+    redDiagonals_ = new Replay(ReplayOnHeadlessMachine(kRedFirst, kDiagonals));
     // The last replay's tones are still in the tone queue, whose ring of
     // blocks would be dropped by the table's destructor at exit without its
     // blocks (the leak checker would count them): free them as the next
@@ -233,6 +246,8 @@ class GameEndToEndTest : public testing::Test {
   static void TearDownTestSuite() {
     delete greenFirst_;
     delete redFirst_;
+    delete greenDiagonals_;
+    delete redDiagonals_;
   }
 
   void SetUp() override {
@@ -246,11 +261,34 @@ class GameEndToEndTest : public testing::Test {
       server.PressKeycode(kNumLockKeycode, false);
     }
     ASSERT_TRUE(server.LockOn(XK_Num_Lock));
-    game.emplace(TERRIVOX_EXECUTABLE, server);
+    game.emplace(TERRIVOX_EXECUTABLE, Arguments(), server);
     window = server.WaitForWindow("Untitled", kTimeoutMs);
     ASSERT_NE(window, 0u) << "the game window did not appear";
     ASSERT_TRUE(server.WaitForWindowSize(window, kScreenWidth, kScreenHeight, kTimeoutMs))
         << "the game did not go full screen";
+  }
+
+  // The program's options.
+  virtual std::vector<std::string> Arguments() const { return {}; }
+
+  // Title, battle, then the keys: after each, the window must show the
+  // headless page after the same key of the battle's characters
+  // (kInBattle's, or with `diagonals` kDiagonals).
+  void PlayInBattle(const std::vector<KeySym>& keys, bool diagonals) {
+    const Replay* reached = ReachBattle();
+    ASSERT_NE(reached, nullptr);
+    const bool greenFirst = reached == greenFirst_;
+    const Replay* replay = !diagonals ? reached : greenFirst ? greenDiagonals_ : redDiagonals_;
+    const std::string characters = diagonals ? kDiagonals : InBattleCharacters();
+    ASSERT_TRUE(WaitForPage(replay->board, "battle board"));
+    ASSERT_EQ(keys.size(), characters.size());
+    for (std::size_t index = 0; index < keys.size(); ++index) {
+      server.TapKey(keys[index]);
+      ASSERT_TRUE(WaitForPage(replay->afterKey[index], std::string("after key ") + std::to_string(index + 1) +
+                                                           " (as '" + characters[index] + "')"));
+    }
+    server.TapKey(kRefusePlayAgain.key);
+    EXPECT_EQ(game->WaitForExit(kTimeoutMs), 0);
   }
 
   // How far the window is from showing a page: the differing pixels and
@@ -346,6 +384,8 @@ class GameEndToEndTest : public testing::Test {
 
   static inline Replay* greenFirst_ = nullptr;
   static inline Replay* redFirst_ = nullptr;
+  static inline Replay* greenDiagonals_ = nullptr;
+  static inline Replay* redDiagonals_ = nullptr;
 
   XServer server{kScreenWidth, kScreenHeight};
   std::optional<GameProcess> game;
@@ -386,6 +426,38 @@ TEST_F(GameEndToEndTest, PenDownStepsChangeTheFieldThenQuitAndNoEndWithStatusZer
   EXPECT_EQ(FieldPixels(replay->afterKey[4], green ? kRed : kGreen), green ? 1 : 2);
   // "q" with the pen up: the play-again question has cleared the field.
   EXPECT_EQ(FieldPixels(replay->afterKey.back(), moverColour), 0);
+  server.TapKey(kRefusePlayAgain.key);
+  EXPECT_EQ(game->WaitForExit(kTimeoutMs), 0);
+}
+
+// Without a keypad: --arrow-keys makes the grey arrows and Page Down type
+// what the keypad's 6, 6, 3 and the main row's 2 type in kInBattle.
+class ArrowKeysEndToEndTest : public GameEndToEndTest {
+ protected:
+  std::vector<std::string> Arguments() const override { return {"--arrow-keys"}; }
+};
+
+TEST_F(ArrowKeysEndToEndTest, ArrowsAndPageDownDrawWhatTheKeypadDigitsDraw) {
+  PlayInBattle({XK_space, XK_Right, XK_Right, XK_Next, XK_Down, XK_space, XK_q}, false);
+}
+
+// Home, Page Up, End and Page Down step diagonally as 7, 9, 1 and 3 do.
+TEST_F(ArrowKeysEndToEndTest, HomePageUpEndPageDownDrawWhatSevenNineOneThreeDraw) {
+  PlayInBattle({XK_space, XK_Home, XK_Prior, XK_End, XK_Next, XK_space, XK_q}, true);
+}
+
+// Without the option the grey keys do nothing: after them, the keypad's
+// keys of kInBattle still give the headless pages.
+TEST_F(GameEndToEndTest, WithoutTheOptionArrowsAndPageKeysDoNothing) {
+  const Replay* replay = ReachBattle();
+  ASSERT_NE(replay, nullptr);
+  ASSERT_TRUE(WaitForPage(replay->board, "battle board"));
+  for (std::size_t index = 0; index < std::size(kInBattle); ++index) {
+    for (const KeySym grey : {XK_Right, XK_Up, XK_Home, XK_Prior, XK_End, XK_Next}) server.TapKey(grey);
+    server.TapKey(kInBattle[index].key);
+    ASSERT_TRUE(WaitForPage(replay->afterKey[index],
+                            std::string("after the grey keys and key ") + std::to_string(index + 1)));
+  }
   server.TapKey(kRefusePlayAgain.key);
   EXPECT_EQ(game->WaitForExit(kTimeoutMs), 0);
 }

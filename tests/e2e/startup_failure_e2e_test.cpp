@@ -65,6 +65,10 @@ const StartupFailure kFailures[] = {
      true, true, 222, {"no audio context", "without sound", "terrivox --no-sound"}, true},
     {"NoDisplay", {"ALSOFT_DRIVERS=null", "DISPLAY"}, false, false, 1, {"window", "failed to open display"}, false},
     {"DisplayWithoutOpenGl", {"ALSOFT_DRIVERS=null"}, true, false, 1, {"window", "GLX"}, false},
+    // Started by scripts/run.sh: the advice names the script.
+    {"NoAudioDeviceFromRunScript",
+     {"ALSOFT_DRIVERS=no-such-driver", "DISPLAY", "TERRIVOX_RUN_COMMAND=scripts/run.sh"}, false, false, 111,
+     {"no audio device", "to play without sound: scripts/run.sh --no-sound"}, true},
     // The window library starts while the audio is opened: the audio's
     // failure still comes first, as the steps' order has it.
     {"NoAudioDeviceNorDisplay", {"ALSOFT_DRIVERS=no-such-driver", "DISPLAY"}, false, false, 111,

@@ -8,6 +8,8 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -48,6 +50,10 @@ TEST(NetWindows, ABattleOnTwoMachinesShowsTheSamePictureAtEveryTurnStartAndAClos
   std::string problem;
   ASSERT_TRUE(net.Start(TERRIVOX_EXECUTABLE, &problem)) << problem;
   EXPECT_EQ(net.hostSaid.at(0), "Waiting for the other player");
+  // Each says which colour its person plays.
+  EXPECT_NE(std::find(net.hostSaid.begin(), net.hostSaid.end(), "You play Green."), net.hostSaid.end());
+  ASSERT_EQ(net.joinerSaid.size(), 2u);
+  EXPECT_EQ(net.joinerSaid[1], "You play Red.");
   EXPECT_EQ(net.code.size(), 9u);
 
   // The title on both.

@@ -66,10 +66,11 @@ bool NetWindows::Start(const std::string& program, std::string* problem) {
   }
   joiner = std::make_unique<e2e::GameProcess>(
       program, std::vector<std::string>{"--join", "127.0.0.1:" + port, code}, *joinerServer, true);
-  if (!LineAfter(*joiner, "joined the game at ", nullptr)) {
+  if (!LineAfter(*joiner, "joined the game at ", &joinerSaid)) {
     *problem = "the joining program did not join";
     return false;
   }
+  if (const std::optional<std::string> line = joiner->ReadLine(kTimeoutMs)) joinerSaid.push_back(*line);
   if (!LineAfter(*host, "a player joined from ", &hostSaid)) {
     *problem = "the host did not say who joined";
     return false;

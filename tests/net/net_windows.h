@@ -25,7 +25,8 @@ struct NetWindows {
   Window hostWindow = 0, joinerWindow = 0;
   std::string code;
   std::string port;
-  std::vector<std::string> hostSaid;  // the host's lines up to the join
+  std::vector<std::string> hostSaid;    // the host's lines up to the join
+  std::vector<std::string> joinerSaid;  // the joining program's first two lines
 
   // Starts both servers and programs and waits for both windows, full
   // screen; false, with the reason, when something does not come.

@@ -49,9 +49,9 @@ TEST_F(AudioStream, NoDeviceEndsTheProcessWith111AndNoContextWith222) {
     bool contextFails;
     int status;
     const char* reason;
-  } cases[] = {{true, false, 111, kNoAudioDeviceReason},
-               {false, true, 222, kNoAudioContextReason},
-               {true, true, 111, kNoAudioDeviceReason}};
+  } cases[] = {{true, false, 111, "no audio device could be opened"},
+               {false, true, 222, "the audio device gave no audio context"},
+               {true, true, 111, "no audio device could be opened"}};
   for (const Case& c : cases) {
     HeadlessMachine fresh;
     ResetMachineRecords();  // the audio not yet started
@@ -61,9 +61,30 @@ TEST_F(AudioStream, NoDeviceEndsTheProcessWith111AndNoContextWith222) {
     EXPECT_FALSE(AudioStarted());
     EXPECT_TRUE(fresh.platform().Dialogs().empty());  // nothing is shown
     // One line says why, and how to play without sound.
-    EXPECT_EQ(fresh.platform().StartupFailures(), std::vector<std::string>{c.reason});
-    EXPECT_NE(std::string(c.reason).find("terrivox --no-sound"), std::string::npos);
+    EXPECT_EQ(fresh.platform().StartupFailures(),
+              std::vector<std::string>{std::string(c.reason) + "; to play without sound: terrivox --no-sound"});
   }
+}
+
+TEST_F(AudioStream, AdviceNamesTheCommandAsStarted) {
+  struct Case {
+    const char* command;
+    const char* advice;
+  } cases[] = {{"scripts/run.sh", "; to play without sound: scripts/run.sh --no-sound"},
+               {"./build-game/terrivox", "; to play without sound: ./build-game/terrivox --no-sound"},
+               {"", "; to play without sound: terrivox --no-sound"}};
+  for (const Case& c : cases) {
+    SetProgramCommand(c.command);
+    HeadlessMachine fresh;
+    ResetMachineRecords();
+    FailRecordedAudioStart(true, false);
+    EXPECT_THROW(StartAudio(), ThreadUnwind);
+    EXPECT_EQ(fresh.platform().StartupFailures(),
+              std::vector<std::string>{std::string("no audio device could be opened") + c.advice})
+        << c.command;
+    EXPECT_EQ(NoAudioContextReason(), std::string("the audio device gave no audio context") + c.advice);
+  }
+  SetProgramCommand("");
 }
 
 TEST_F(AudioStream, FirstToneCreatesTheQueueAndStartsTheSource) {
