@@ -113,7 +113,11 @@ bool MakeFolders(const std::string& path, mode_t mode, std::string* problem) {
 int CreateFreeFile(const std::string& folder, const std::string& stem, const std::string& extension,
                    std::string* path, std::string* problem) {
   for (int number = 1; number <= kNamesPerStem; ++number) {
-    *path = folder + "/" + stem + (number == 1 ? "" : "-" + std::to_string(number)) + extension;
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on a literal
+    // put before a temporary std::string at -O2 and up.
+    *path = folder + "/" + stem;
+    if (number > 1) path->append("-").append(std::to_string(number));
+    path->append(extension);
     const int descriptor = CreateNewFile(*path);
     if (descriptor >= 0) return descriptor;
     if (errno != EEXIST) {
